@@ -1,0 +1,37 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+
+const std::string& Component::name() const {
+    static const std::string none;
+    return gameObject_ ? gameObject_->name : none;
+}
+
+bool Component::CompareTag(const std::string& tag) const { return gameObject_ && gameObject_->tag == tag; }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
+
+void Component::SetEnabled(bool value) {
+    if (enabled_ == value) return;
+    enabled_ = value;
+    if (!gameObject_ || !gameObject_->activeInHierarchy() || destroying_) return;
+    Engine* e = Engine::Current();
+    if (!awoken_) return;  // still queued in a loading batch: waking it will honour the flag
+    if (value) {
+        if (!enableNotified_) {
+            enableNotified_ = true;
+            OnEnable();
+        }
+        if (e) e->ScheduleStart(this);
+    } else if (enableNotified_) {
+        enableNotified_ = false;
+        OnDisable();
+    }
+}
+
+}  // namespace engine

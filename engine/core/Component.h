@@ -1,0 +1,81 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider2D;
+class Joint2D;
+struct Collision2D;
+
+/// A behaviour attached to a scene object. The engine calls the virtual hooks at fixed moments:
+///  Awake      once, when the object is first active (after its fields are set when loaded);
+///  OnEnable   each time it becomes enabled and its object active in the hierarchy;
+///  Start      once, before its first frame or physics-step hook;
+///  FixedUpdate every physics step, Update every frame, LateUpdate after all Updates;
+///  OnDisable  when it stops being enabled-and-active (also before destruction);
+///  OnDestroy  once, when its destruction takes effect at the end of the frame.
+/// The physics hooks are delivered after the physics step, never from inside it.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    const std::string& name() const;
+    bool CompareTag(const std::string& tag) const;
+
+    bool enabled() const { return enabled_; }
+    /// Enabling or disabling calls OnEnable/OnDisable when the object is active.
+    void SetEnabled(bool value);
+    /// Enabled and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    bool started() const { return started_; }
+    /// True once Destroy was asked for this component or its object.
+    bool destroying() const { return destroying_; }
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    /// The registered type name (for scene files and errors); empty for unregistered types.
+    virtual std::string TypeName() const { return {}; }
+
+    // Engine hooks (public so the engine's modules can deliver them; game code overrides them).
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
+    virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
+    virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
+    virtual void OnJointBreak2D(Joint2D* /*joint*/) {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableNotified_ = false;  // OnEnable delivered and not yet balanced by OnDisable
+    bool destroying_ = false;
+    bool pendingStart_ = false;
+    int runtimeIndex_ = -1;  // slot in the engine's dispatch list
+};
+
+}  // namespace engine

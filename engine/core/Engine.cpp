@@ -1,0 +1,560 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+struct Engine::SceneState {
+    std::vector<std::unique_ptr<Scene>> loaded;
+    Scene* active = nullptr;
+    std::unique_ptr<Scene> dontDestroy;
+    std::vector<std::string> buildList;
+    SceneContentLoader loader;
+    struct Request {
+        std::string name;
+        LoadSceneMode mode;
+        bool unload;
+    };
+    std::vector<Request> requests;
+    int nextListener = 1;
+    std::map<int, std::function<void(Scene&, LoadSceneMode)>> listeners;
+};
+
+Engine::Engine() : scenes_(std::make_unique<SceneState>()) {
+    g_current = this;
+    Time::Reset();
+    Application::ClearQuit();
+    pauseListener_ = Application::AddPauseListener([this](bool p) { NotifyApplicationPause(p); });
+}
+
+Engine::~Engine() {
+    Application::RemovePauseListener(pauseListener_);
+    // Tear the scenes down with their hooks so components release what they hold.
+    while (!scenes_->loaded.empty()) UnloadSceneNow(scenes_->loaded.back().get());
+    if (scenes_->dontDestroy) {
+        for (GameObject* g : std::vector<GameObject*>(scenes_->dontDestroy->GetRootGameObjects())) DestroyNow(g);
+    }
+    if (g_current == this) g_current = nullptr;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+void Engine::AddSystem(IEngineSystem* system, int order) {
+    systems_.push_back({system, order});
+    std::stable_sort(systems_.begin(), systems_.end(), [](const SystemEntry& a, const SystemEntry& b) { return a.order < b.order; });
+}
+
+void Engine::RemoveSystem(IEngineSystem* system) {
+    systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [&](const SystemEntry& e) { return e.system == system; }),
+                   systems_.end());
+}
+
+void Engine::AdoptSystem(std::unique_ptr<IEngineSystem> system, int order) {
+    AddSystem(system.get(), order);
+    ownedSystems_.push_back(std::move(system));
+}
+
+template <class F>
+void Engine::ForSystems(F&& f) {
+    const auto copy = systems_;
+    for (const SystemEntry& e : copy) f(*e.system);
+}
+
+template <class F>
+void Engine::ForComponents(F&& f) {
+    // Index loop: hooks may add components (they join next frame after their Start).
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && !c->destroying_ && c->isActiveAndEnabled()) f(*c);
+    }
+}
+
+// ---- lifecycle ----
+
+void Engine::OnComponentAdded(Component* c) {
+    c->runtimeIndex_ = static_cast<int>(components_.size());
+    components_.push_back(c);
+    if (batchDepth_ > 0) {
+        batches_.back().push_back(c);
+    } else {
+        WakeComponent(c);
+    }
+}
+
+void Engine::WakeComponent(Component* c) {
+    GameObject* go = c->gameObject();
+    if (!go || !go->activeInHierarchy() || c->destroying_) return;
+    const std::shared_ptr<LifeToken> life = c->lifeToken();
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+        if (!life->alive || c->destroying_ || !go->activeInHierarchy()) return;
+    }
+    if (c->enabled_ && !c->enableNotified_) {
+        c->enableNotified_ = true;
+        c->OnEnable();
+    }
+    if (life->alive && c->enabled_) ScheduleStart(c);
+}
+
+void Engine::ScheduleStart(Component* c) {
+    if (c->started_ || c->pendingStart_) return;
+    c->pendingStart_ = true;
+    pendingStarts_.push_back(c);
+}
+
+void Engine::RunPendingStarts() {
+    // Start may create more components; they start in this same pass.
+    for (std::size_t i = 0; i < pendingStarts_.size(); ++i) {
+        Component* c = pendingStarts_[i];
+        if (!c) continue;
+        if (c->destroying_ || c->started_) {
+            c->pendingStart_ = false;
+            pendingStarts_[i] = nullptr;
+            continue;
+        }
+        if (!c->isActiveAndEnabled()) continue;  // waits until enabled again
+        c->pendingStart_ = false;
+        pendingStarts_[i] = nullptr;
+        c->started_ = true;
+        c->Start();
+    }
+    pendingStarts_.erase(std::remove(pendingStarts_.begin(), pendingStarts_.end(), nullptr), pendingStarts_.end());
+}
+
+Engine::AwakeBatch::AwakeBatch() {
+    if (Engine* e = Engine::Current()) {
+        ++e->batchDepth_;
+        e->batches_.emplace_back();
+    }
+}
+
+Engine::AwakeBatch::~AwakeBatch() {
+    Engine* e = Engine::Current();
+    if (!e || e->batchDepth_ == 0) return;
+    std::vector<Component*> list = std::move(e->batches_.back());
+    e->batches_.pop_back();
+    --e->batchDepth_;
+    if (e->batchDepth_ > 0) {
+        auto& outer = e->batches_.back();
+        outer.insert(outer.end(), list.begin(), list.end());
+        return;
+    }
+    std::vector<std::shared_ptr<LifeToken>> lives;
+    lives.reserve(list.size());
+    for (Component* c : list) lives.push_back(c ? c->lifeToken() : nullptr);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i] && lives[i]->alive) e->WakeComponent(list[i]);
+    }
+}
+
+void Engine::DiscardBatch() {
+    if (batchDepth_ == 0) return;
+    batches_.back().clear();
+}
+
+// ---- destruction ----
+
+void Engine::RequestDestroy(GameObject* go, float delay) {
+    if (go->destroying_) return;
+    if (delay <= 0.0f) go->destroying_ = true;
+    destroys_.push_back({go, nullptr, go->lifeToken(), Time::time + std::max(0.0f, delay)});
+}
+
+void Engine::RequestDestroy(Component* c, float delay) {
+    if (c->destroying_) return;
+    if (dynamic_cast<Transform*>(c)) {
+        Debug::LogError("Destroying a Transform is not allowed; destroy its GameObject instead (" + c->name() + ")");
+        return;
+    }
+    if (delay <= 0.0f) c->destroying_ = true;
+    destroys_.push_back({nullptr, c, c->lifeToken(), Time::time + std::max(0.0f, delay)});
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+    GameObject* go = c->gameObject();
+    c->destroying_ = true;
+    if (c->enableNotified_) {
+        c->enableNotified_ = false;
+        c->OnDisable();
+    }
+    if (c->awoken_) c->OnDestroy();
+    if (c->runtimeIndex_ >= 0 && c->runtimeIndex_ < static_cast<int>(components_.size()) &&
+        components_[static_cast<std::size_t>(c->runtimeIndex_)] == c) {
+        components_[static_cast<std::size_t>(c->runtimeIndex_)] = nullptr;
+        componentsDirty_ = true;
+    }
+    std::replace(pendingStarts_.begin(), pendingStarts_.end(), c, static_cast<Component*>(nullptr));
+    for (auto& b : batches_) std::replace(b.begin(), b.end(), c, static_cast<Component*>(nullptr));
+    auto& list = go->components_;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == c) {
+            std::unique_ptr<Component> dead = std::move(*it);
+            list.erase(it);
+            break;  // `dead` frees the component here, marking its handles dead
+        }
+    }
+}
+
+void Engine::DestroyNow(GameObject* root) {
+    if (!root || !root->IsAlive()) return;
+    std::vector<GameObject*> subtree{root};
+    for (std::size_t i = 0; i < subtree.size(); ++i) {
+        for (Transform* ch : subtree[i]->transform()->children()) subtree.push_back(ch->gameObject());
+    }
+    for (GameObject* g : subtree) g->destroying_ = true;
+    // Disable everything first, then destroy: OnDestroy sees a quiet tree.
+    for (GameObject* g : subtree) {
+        for (std::size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            c->destroying_ = true;
+            if (c->enableNotified_) {
+                c->enableNotified_ = false;
+                c->OnDisable();
+            }
+        }
+    }
+    for (GameObject* g : subtree) {
+        for (std::size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            if (c->awoken_) {
+                c->awoken_ = false;
+                c->OnDestroy();
+            }
+        }
+    }
+    for (GameObject* g : subtree) ForSystems([&](IEngineSystem& s) { s.OnObjectDestroyed(g); });
+    for (GameObject* g : subtree) {
+        for (auto& c : g->components_) {
+            Component* raw = c.get();
+            if (raw->runtimeIndex_ >= 0 && raw->runtimeIndex_ < static_cast<int>(components_.size()) &&
+                components_[static_cast<std::size_t>(raw->runtimeIndex_)] == raw) {
+                components_[static_cast<std::size_t>(raw->runtimeIndex_)] = nullptr;
+            }
+            std::replace(pendingStarts_.begin(), pendingStarts_.end(), raw, static_cast<Component*>(nullptr));
+            for (auto& b : batches_) std::replace(b.begin(), b.end(), raw, static_cast<Component*>(nullptr));
+        }
+    }
+    componentsDirty_ = true;
+    // Unhook the root from a surviving parent, then free the whole subtree.
+    if (Transform* p = root->transform()->parent()) {
+        root->transform()->DetachFromParent();
+        (void)p;
+    }
+    std::vector<std::unique_ptr<GameObject>> owned;
+    for (GameObject* g : subtree) {
+        if (g->scene_) {
+            if (auto o = g->scene_->Release(g)) owned.push_back(std::move(o));
+        }
+    }
+    owned.clear();
+}
+
+void Engine::ProcessDestroys() {
+    if (destroys_.empty()) return;
+    // Destroys requested by OnDestroy hooks are handled in the same pass.
+    for (std::size_t i = 0; i < destroys_.size(); ++i) {
+        PendingDestroy d = destroys_[i];
+        if (d.at > Time::time + 1e-9) continue;
+        destroys_[i].life.reset();
+        if (!d.life || !d.life->alive) continue;
+        if (d.go) {
+            DestroyNow(d.go);
+        } else if (d.comp) {
+            DestroyComponentNow(d.comp);
+        }
+    }
+    destroys_.erase(std::remove_if(destroys_.begin(), destroys_.end(), [](const PendingDestroy& d) { return !d.life; }),
+                    destroys_.end());
+}
+
+void Engine::CompactComponents() {
+    if (!componentsDirty_) return;
+    componentsDirty_ = false;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < components_.size(); ++r) {
+        if (!components_[r]) continue;
+        components_[r]->runtimeIndex_ = static_cast<int>(w);
+        components_[w++] = components_[r];
+    }
+    components_.resize(w);
+}
+
+void Engine::NotifyApplicationPause(bool paused) {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && !c->destroying_ && c->isActiveAndEnabled() && c->awoken_) c->OnApplicationPause(paused);
+    }
+}
+
+// ---- the frame ----
+
+void Engine::Frame(float realDelta) {
+    if (realDelta < 0.0f) realDelta = 0.0f;
+    Time::unscaledDeltaTime = realDelta;
+    Time::unscaledTime += realDelta;
+    Time::realtimeSinceStartup += realDelta;
+    const float scaled = std::min(realDelta, Time::maximumDeltaTime) * std::max(0.0f, Time::timeScale);
+    Time::deltaTime = scaled;
+    ++Time::frameCount;
+
+    ForSystems([](IEngineSystem& s) { s.OnPollInput(); });
+    RunPendingStarts();
+
+    accumulator_ += scaled;
+    const double fixed = Time::fixedDeltaTime;
+    const double frameStart = Time::time;
+    while (fixed > 0.0 && accumulator_ + 1e-9 >= fixed) {
+        accumulator_ -= fixed;
+        Time::fixedTime += fixed;
+        Time::inFixedTimeStep = true;
+        Time::deltaTime = static_cast<float>(fixed);
+        Time::time = Time::fixedTime;
+        ForComponents([](Component& c) { c.FixedUpdate(); });
+        ForSystems([](IEngineSystem& s) { s.OnFixedStep(); });
+        Time::inFixedTimeStep = false;
+        RunPendingStarts();
+    }
+    Time::time = frameStart + scaled;
+    Time::deltaTime = scaled;
+
+    ForComponents([](Component& c) { c.Update(); });
+    ForSystems([](IEngineSystem& s) { s.OnUpdate(); });
+    ForComponents([](Component& c) { c.LateUpdate(); });
+    ForSystems([](IEngineSystem& s) { s.OnLateUpdate(); });
+    if (renderEnabled_) ForSystems([](IEngineSystem& s) { s.OnRender(); });
+    ForSystems([](IEngineSystem& s) { s.OnEndOfFrame(); });
+
+    ProcessDestroys();
+    ProcessSceneRequests();
+    CompactComponents();
+}
+
+void Engine::RunFrames(int count, float frameSeconds) {
+    for (int i = 0; i < count && !Application::quitRequested(); ++i) Frame(frameSeconds);
+}
+
+void Engine::RunFor(float gameSeconds, float frameSeconds) {
+    const double end = Time::time + gameSeconds - 1e-6;
+    int guard = 0;
+    while (Time::time < end && !Application::quitRequested() && guard++ < 10'000'000) Frame(frameSeconds);
+}
+
+void Engine::RunUntil(const std::function<bool()>& until, int maxFrames, float frameSeconds) {
+    for (int i = 0; i < maxFrames && !until() && !Application::quitRequested(); ++i) Frame(frameSeconds);
+}
+
+// ---- scenes ----
+
+void Engine::UnloadSceneNow(Scene* scene) {
+    SceneState& s = *scenes_;
+    ForSystems([&](IEngineSystem& sys) { sys.OnSceneUnloading(*scene); });
+    for (GameObject* g : std::vector<GameObject*>(scene->GetRootGameObjects())) DestroyNow(g);
+    // Objects parented elsewhere but owned here (rare) go too.
+    for (GameObject* g : scene->AllObjects()) DestroyNow(g);
+    scene->SetLoaded(false);
+    for (auto it = s.loaded.begin(); it != s.loaded.end(); ++it) {
+        if (it->get() == scene) {
+            s.loaded.erase(it);
+            break;
+        }
+    }
+    if (s.active == scene) s.active = s.loaded.empty() ? nullptr : s.loaded.front().get();
+}
+
+void Engine::ProcessSceneRequests() {
+    SceneState& s = *scenes_;
+    while (!s.requests.empty()) {
+        auto reqs = std::move(s.requests);
+        s.requests.clear();
+        for (const auto& r : reqs) {
+            if (r.unload) {
+                if (Scene* sc = SceneManager::GetSceneByName(r.name)) {
+                    UnloadSceneNow(sc);
+                } else {
+                    Debug::LogWarning("Unload of scene \"" + r.name + "\" ignored: it is not loaded");
+                }
+            } else {
+                SceneManager::LoadSceneNow(r.name, r.mode);
+            }
+        }
+    }
+}
+
+// ---- SceneManager (the static face of the current engine's scenes) ----
+
+namespace {
+Engine::SceneState* SS() { return g_current ? &g_current->scenes() : nullptr; }
+}  // namespace
+
+void SceneManager::SetBuildList(std::vector<std::string> names) {
+    if (auto* s = SS()) s->buildList = std::move(names);
+}
+
+const std::vector<std::string>& SceneManager::BuildList() {
+    static const std::vector<std::string> empty;
+    auto* s = SS();
+    return s ? s->buildList : empty;
+}
+
+void SceneManager::SetContentLoader(SceneContentLoader loader) {
+    if (auto* s = SS()) s->loader = std::move(loader);
+}
+
+void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+    if (auto* s = SS()) s->requests.push_back({name, mode, false});
+}
+
+void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
+    auto* s = SS();
+    if (!s) return;
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(s->buildList.size())) {
+        Debug::LogError("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
+        return;
+    }
+    LoadScene(s->buildList[static_cast<std::size_t>(buildIndex)], mode);
+}
+
+Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
+    auto* s = SS();
+    if (!s) return nullptr;
+    int index = -1;
+    for (std::size_t i = 0; i < s->buildList.size(); ++i) {
+        if (s->buildList[i] == name) index = static_cast<int>(i);
+    }
+    auto scene = std::make_unique<Scene>(name, index);
+    Scene* raw = scene.get();
+    {
+        Engine::AwakeBatch batch;
+        bool ok = false;
+        if (!s->loader) {
+            Debug::LogError("Cannot load scene \"" + name + "\": no scene loader is set");
+        } else {
+            // Build the new scene while the old ones are still there; objects land in it.
+            Scene* previousActive = s->active;
+            s->loaded.push_back(std::move(scene));
+            s->active = raw;
+            ok = s->loader(*raw);
+            s->active = previousActive;
+            if (!ok) {
+                g_current->DiscardBatch();
+                g_current->UnloadSceneNow(raw);
+                Debug::LogError("Scene \"" + name + "\" failed to load; nothing of it was kept");
+                return nullptr;
+            }
+            if (mode == LoadSceneMode::Single) {
+                for (auto& other : std::vector<Scene*>([&] {
+                         std::vector<Scene*> v;
+                         for (auto& l : s->loaded) if (l.get() != raw) v.push_back(l.get());
+                         return v;
+                     }())) {
+                    g_current->UnloadSceneNow(other);
+                }
+            }
+            raw->SetLoaded(true);
+            if (mode == LoadSceneMode::Single || !s->active) s->active = raw;
+        }
+        if (!ok) return nullptr;
+    }  // the batch closes: Awake and OnEnable of the new scene's components
+    auto listeners = s->listeners;
+    for (auto& [id, l] : listeners) l(*raw, mode);
+    return raw;
+}
+
+void SceneManager::UnloadSceneAsync(const std::string& name) {
+    if (auto* s = SS()) s->requests.push_back({name, LoadSceneMode::Additive, true});
+}
+
+Scene* SceneManager::CreateScene(const std::string& name) {
+    auto* s = SS();
+    if (!s) return nullptr;
+    s->loaded.push_back(std::make_unique<Scene>(name, -1));
+    Scene* raw = s->loaded.back().get();
+    raw->SetLoaded(true);
+    if (!s->active) s->active = raw;
+    return raw;
+}
+
+Scene* SceneManager::GetActiveScene() {
+    auto* s = SS();
+    return s ? s->active : nullptr;
+}
+
+void SceneManager::SetActiveScene(Scene* scene) {
+    if (auto* s = SS()) s->active = scene;
+}
+
+Scene* SceneManager::GetSceneByName(const std::string& name) {
+    auto* s = SS();
+    if (!s) return nullptr;
+    for (auto& l : s->loaded) {
+        if (l->name() == name) return l.get();
+    }
+    return nullptr;
+}
+
+int SceneManager::sceneCount() {
+    auto* s = SS();
+    return s ? static_cast<int>(s->loaded.size()) : 0;
+}
+
+Scene* SceneManager::GetSceneAt(int index) {
+    auto* s = SS();
+    if (!s || index < 0 || index >= static_cast<int>(s->loaded.size())) return nullptr;
+    return s->loaded[static_cast<std::size_t>(index)].get();
+}
+
+Scene* SceneManager::DontDestroyOnLoadScene() {
+    auto* s = SS();
+    if (!s) return nullptr;
+    if (!s->dontDestroy) {
+        s->dontDestroy = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+        s->dontDestroy->SetLoaded(true);
+    }
+    return s->dontDestroy.get();
+}
+
+void SceneManager::DontDestroyOnLoad(GameObject* go) {
+    if (!go) return;
+    Transform* root = go->transform()->root();
+    GameObject* top = root->gameObject();
+    Scene* target = DontDestroyOnLoadScene();
+    if (!target || top->scene() == target) return;
+    std::vector<GameObject*> subtree{top};
+    for (std::size_t i = 0; i < subtree.size(); ++i) {
+        for (Transform* ch : subtree[i]->transform()->children()) subtree.push_back(ch->gameObject());
+    }
+    for (GameObject* g : subtree) {
+        if (auto owned = g->scene()->Release(g)) {
+            GameObject* moved = target->Adopt(std::move(owned));
+            if (moved != top) target->RemoveRoot(moved);
+        }
+    }
+}
+
+int SceneManager::AddSceneLoadedListener(std::function<void(Scene&, LoadSceneMode)> listener) {
+    auto* s = SS();
+    if (!s) return 0;
+    const int id = s->nextListener++;
+    s->listeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void SceneManager::RemoveSceneLoadedListener(int id) {
+    if (auto* s = SS()) s->listeners.erase(id);
+}
+
+}  // namespace engine
