@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/pool/ObjectPool.h"
+
+using namespace engine;
+
+namespace {
+
+class ObjectPoolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SceneManager::CreateScene("Test");
+        original = GameObject::Create("Ball");
+        original->SetActive(false);
+    }
+    Engine engine;
+    GameObject* original = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ObjectPoolTest, ReusesAGivenBackInstance) {
+    GameObject* a = ObjectPool::Spawn(*original, {1, 2, 0});
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->activeSelf());
+    EXPECT_EQ(a->transform()->position(), Vector3(1, 2, 0));
+    EXPECT_TRUE(ObjectPool::IsSpawned(a));
+    ObjectPool::Despawn(a);
+    EXPECT_FALSE(a->activeInHierarchy());
+    EXPECT_FALSE(ObjectPool::IsSpawned(a));
+    EXPECT_TRUE(ObjectPool::IsFromPool(a));
+    EXPECT_EQ(ObjectPool::SpareCount(*original), 1);
+    GameObject* b = ObjectPool::Spawn(*original, {3, 4, 0});
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(b->transform()->position(), Vector3(3, 4, 0));
+    EXPECT_EQ(b->transform()->parent(), nullptr);
+    EXPECT_EQ(ObjectPool::SpareCount(*original), 0);
+}
+
+TEST_F(ObjectPoolTest, SpawnsUnderAParent) {
+    GameObject* parent = GameObject::Create("Parent");
+    parent->transform()->SetPosition({10, 0, 0});
+    GameObject* a = ObjectPool::Spawn(*original, {11, 0, 0}, Quaternion::identity(), parent->transform());
+    EXPECT_EQ(a->transform()->parent(), parent->transform());
+    EXPECT_NEAR(a->transform()->localPosition().x, 1.0f, 1e-5f);
+}
+
+TEST_F(ObjectPoolTest, DelayedReturnRunsInGameTime) {
+    GameObject* a = ObjectPool::Spawn(*original, {});
+    ObjectPool::Despawn(a, 0.5f);
+    Time::timeScale = 0.0f;
+    engine.RunFrames(120);
+    EXPECT_TRUE(ObjectPool::IsSpawned(a));
+    Time::timeScale = 1.0f;
+    engine.RunFrames(29);
+    EXPECT_TRUE(ObjectPool::IsSpawned(a));
+    engine.RunFrames(2);
+    EXPECT_FALSE(ObjectPool::IsSpawned(a));
+}
+
+TEST_F(ObjectPoolTest, ObjectsNotFromThePoolAreLeftAlone) {
+    GameObject* other = GameObject::Create("Other");
+    ObjectPool::Despawn(other);
+    EXPECT_TRUE(other->activeSelf());
+    EXPECT_FALSE(ObjectPool::IsFromPool(other));
+}
+
+TEST_F(ObjectPoolTest, DestroyedInstanceIsForgotten) {
+    GameObject* a = ObjectPool::Spawn(*original, {});
+    Handle<GameObject> h(a);
+    ObjectPool::Despawn(a);
+    Destroy(a);
+    engine.RunFrames(1);
+    EXPECT_FALSE(h);
+    GameObject* b = ObjectPool::Spawn(*original, {});
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(ObjectPool::IsSpawned(b));
+}
