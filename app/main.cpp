@@ -1,6 +1,21 @@
 #include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-    std::puts("pegfall");
-    return 0;
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto cl = pegfall::CommandLine::Parse(args, error);
+    if (!cl) {
+        std::fprintf(stderr, "pegfall: %s\n\n%s", error.c_str(), pegfall::CommandLine::Usage().c_str());
+        return 2;
+    }
+    if (cl->mode == pegfall::CommandLine::Mode::Help) {
+        std::fputs(pegfall::CommandLine::Usage().c_str(), stdout);
+        return 0;
+    }
+    return pegfall::GameApp(*cl).Run();
 }

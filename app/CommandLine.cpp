@@ -1,0 +1,128 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace pegfall {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    if constexpr (std::is_floating_point_v<T>) {
+        char* end = nullptr;
+        const double v = std::strtod(text.c_str(), &end);
+        if (text.empty() || end != text.c_str() + text.size()) return false;
+        out = static_cast<T>(v);
+        return true;
+    } else {
+        const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+        return r.ec == std::errc() && r.ptr == text.data() + text.size();
+    }
+}
+
+}  // namespace
+
+std::string CommandLine::Usage() {
+    return "usage: pegfall [options]\n"
+           "       pegfall autoplay --level N [--aim angle:DEG | swipe:X | sweep | random] [options]\n"
+           "\n"
+           "options:\n"
+           "  --help               this text\n"
+           "  --headless           no window; fixed 1/60 s frames (chosen by itself when there is no display)\n"
+           "  --frames N           stop after N frames\n"
+           "  --seconds S          stop after S seconds of game time\n"
+           "  --seed N             seed of the random source (default 1)\n"
+           "  --data-dir DIR       persistent data folder (default: the user's XDG data folder)\n"
+           "  --log FILE           also write the log to FILE\n"
+           "  --input FILE         scripted pointer input (JSON list of timed events)\n"
+           "  --screenshot FILE    write what the player sees to FILE (PNG) ...\n"
+           "  --at SECONDS         ... at this game time (default: the last frame)\n"
+           "  --scene NAME         start from this scene instead of the first of the build list\n"
+           "  --dev / --release    force a development or a release build\n"
+           "  --assets DIR         packed resources folder (default: the one beside the program)\n"
+           "  --max-seconds T      autoplay: give up after T seconds of game time (default 120)\n";
+}
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+    CommandLine cl;
+    std::size_t i = 0;
+    if (!args.empty() && args[0] == "autoplay") {
+        cl.mode = Mode::Autoplay;
+        cl.headless = true;
+        i = 1;
+    }
+    auto value = [&](const std::string& flag, std::string& out) {
+        if (i + 1 >= args.size()) {
+            error = flag + " needs a value";
+            return false;
+        }
+        out = args[++i];
+        return true;
+    };
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            cl.mode = Mode::Help;
+        } else if (a == "--headless") {
+            cl.headless = true;
+        } else if (a == "--dev") {
+            cl.dev = true;
+        } else if (a == "--release") {
+            cl.dev = false;
+        } else if (a == "--frames") {
+            int64_t n = 0;
+            if (!value(a, v)) return std::nullopt;
+            if (!ParseNumber(v, n) || n < 0) {
+                error = "--frames takes a whole number >= 0, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            cl.frames = n;
+        } else if (a == "--seconds" || a == "--at" || a == "--max-seconds") {
+            double s = 0;
+            if (!value(a, v)) return std::nullopt;
+            if (!ParseNumber(v, s) || s < 0) {
+                error = a + " takes a number of seconds >= 0, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            if (a == "--seconds") cl.seconds = s;
+            if (a == "--at") cl.screenshotAt = s;
+            if (a == "--max-seconds") cl.maxSeconds = s;
+        } else if (a == "--seed") {
+            if (!value(a, v)) return std::nullopt;
+            if (!ParseNumber(v, cl.seed)) {
+                error = "--seed takes a whole number >= 0, not \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--level") {
+            int n = 0;
+            if (!value(a, v)) return std::nullopt;
+            if (!ParseNumber(v, n) || n < 0) {
+                error = "--level takes a level index >= 0, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            cl.level = n;
+        } else if (a == "--data-dir") {
+            if (!value(a, cl.dataDir)) return std::nullopt;
+        } else if (a == "--log") {
+            if (!value(a, cl.logFile)) return std::nullopt;
+        } else if (a == "--input") {
+            if (!value(a, cl.inputFile)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(a, cl.screenshotFile)) return std::nullopt;
+        } else if (a == "--scene") {
+            if (!value(a, cl.scene)) return std::nullopt;
+        } else if (a == "--assets") {
+            if (!value(a, cl.assetsDir)) return std::nullopt;
+        } else if (a == "--aim") {
+            if (!value(a, cl.aim)) return std::nullopt;
+        } else {
+            error = "unknown option \"" + a + "\"";
+            return std::nullopt;
+        }
+    }
+    return cl;
+}
+
+}  // namespace pegfall

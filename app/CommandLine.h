@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pegfall {
+
+/// What the command line asked for. Parse() fills it or says what is wrong.
+struct CommandLine {
+    enum class Mode { Play, Autoplay, Help };
+    Mode mode = Mode::Play;
+
+    bool headless = false;
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;
+    uint64_t seed = 1;
+    std::string dataDir;
+    std::string logFile;
+    std::string inputFile;
+    std::string screenshotFile;
+    double screenshotAt = 0.0;
+    std::string scene;
+    std::optional<bool> dev;
+    std::string assetsDir;
+
+    // autoplay
+    std::optional<int> level;
+    std::string aim = "sweep";
+    double maxSeconds = 120.0;
+
+    /// Parses argv (without argv[0]). On error returns nothing and sets `error`.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    static std::string Usage();
+};
+
+}  // namespace pegfall

@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+
+namespace engine {
+
+class Engine;
+
+/// How a run of the engine is set up.
+struct RuntimeOptions {
+    /// No window: SDL's dummy video driver and a software renderer; frames only drawn on demand.
+    bool headless = true;
+    /// Open a window / renderer at all (tests of pure logic leave it off).
+    bool video = false;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    std::string windowTitle = "Pegfall";
+};
+
+/// Installs the engine's frame systems into `engine` in their frame order: input, routines,
+/// streams, tweens, the object pool, physics and (when video is on) rendering.
+class EngineRuntime {
+public:
+    static bool Install(Engine& engine, const RuntimeOptions& options);
+};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+using pegfall::CommandLine;
+
+TEST(CommandLine, ParsesARunAndAnAutoplay) {
+    std::string err;
+    auto run = CommandLine::Parse({"--headless", "--seconds", "2.5", "--seed", "7", "--data-dir", "/tmp/x",
+                                   "--screenshot", "a.png", "--at", "1"},
+                                  err);
+    ASSERT_TRUE(run) << err;
+    EXPECT_EQ(run->mode, CommandLine::Mode::Play);
+    EXPECT_TRUE(run->headless);
+    EXPECT_DOUBLE_EQ(*run->seconds, 2.5);
+    EXPECT_EQ(run->seed, 7u);
+    EXPECT_EQ(run->dataDir, "/tmp/x");
+    EXPECT_EQ(run->screenshotFile, "a.png");
+    EXPECT_DOUBLE_EQ(run->screenshotAt, 1.0);
+
+    auto ap = CommandLine::Parse({"autoplay", "--level", "3", "--aim", "angle:-20"}, err);
+    ASSERT_TRUE(ap) << err;
+    EXPECT_EQ(ap->mode, CommandLine::Mode::Autoplay);
+    EXPECT_TRUE(ap->headless);
+    EXPECT_EQ(*ap->level, 3);
+    EXPECT_EQ(ap->aim, "angle:-20");
+}
+
+TEST(CommandLine, RejectsBadInputWithAReason) {
+    const struct {
+        std::vector<std::string> args;
+        const char* expect;
+    } cases[] = {
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "ten"}, "--frames takes a whole number"},
+        {{"--frames", "-1"}, "--frames takes a whole number"},
+        {{"--seconds", "1s"}, "--seconds takes a number"},
+        {{"--seed", "x"}, "--seed takes"},
+        {{"autoplay", "--level", "-2"}, "--level takes"},
+        {{"--bogus"}, "unknown option \"--bogus\""},
+    };
+    for (const auto& c : cases) {
+        std::string err;
+        EXPECT_FALSE(CommandLine::Parse(c.args, err));
+        EXPECT_NE(err.find(c.expect), std::string::npos) << err;
+    }
+}
