@@ -7,25 +7,13 @@
 #include "engine/pool/ObjectPool.h"
 #include "engine/reactive/Reactive.h"
 #include "engine/reactive/ReactiveScheduler.h"
+#include "engine/reactive/ReactiveSystem.h"
 #include "engine/routine/Routines.h"
 #include "engine/tween/Tweens.h"
 
 namespace engine {
 
 namespace {
-
-/// Pumps the reactive streams: frame streams after the components' Update, the physics-step
-/// stream inside each step.
-class ReactivePump final : public IEngineSystem {
-public:
-    ReactivePump() { ReactiveScheduler::Reset(); }
-    ~ReactivePump() override {
-        ReactiveScheduler::Reset();
-        Reactive::Reset();
-    }
-    void OnFixedStep() override { ReactiveScheduler::OnFixedStep(); }
-    void OnUpdate() override { ReactiveScheduler::OnFrame(); }
-};
 
 /// Advances every tween once per frame, in game time (or real time for tweens that ask).
 class TweenPump final : public IEngineSystem {
@@ -40,7 +28,10 @@ public:
 bool EngineRuntime::Install(Engine& engine, const RuntimeOptions& options) {
     (void)options;
     Routines::Install(engine);  // order 100
-    engine.AdoptSystem(std::make_unique<ReactivePump>(), 150);
+    // A fresh engine starts the stream clock and its owned subscriptions from nothing.
+    ReactiveScheduler::Reset();
+    Reactive::Reset();
+    engine.AdoptSystem(std::make_unique<ReactiveSystem>(), 150);
     engine.AdoptSystem(std::make_unique<TweenPump>(), 200);
     ObjectPool::Install(engine);  // order 300
     return true;
