@@ -130,6 +130,8 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t
 
 GameObject* GameObject::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                                     Transform* parent) {
+    // One batch around copy and placement: the copy wakes at its new pose.
+    Engine::AwakeBatch batch;
     GameObject* copy = Instantiate(original, parent);
     if (copy) {
         copy->transform()->SetPosition(position);

@@ -1,0 +1,316 @@
+#include "engine/storage/AssetDatabase.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/storage/Json.h"
+#include "engine/storage/ObjectFileReader.h"
+#include "engine/storage/Resources.h"
+
+namespace engine {
+
+namespace {
+
+AssetDatabase* g_db = nullptr;
+Engine* g_dbEngine = nullptr;
+// After every other system: the database only holds things, it takes no part in the frame.
+constexpr int kSystemOrder = 1 << 20;
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+std::string NotFound(const std::string& key, const char* what) {
+    return key + ": " + what + " file not found under the resources root " + Quoted(Resources::Root());
+}
+
+// The file name for error texts: the resource path with the extension the file really has.
+std::string DisplayName(const std::string& key, const std::string& fullPath) {
+    for (const char* ext : {".json", ".txt"}) {
+        const std::string e(ext);
+        if (fullPath.size() >= e.size() && fullPath.compare(fullPath.size() - e.size(), e.size(), e) == 0 &&
+            (key.size() < e.size() || key.compare(key.size() - e.size(), e.size(), e) != 0)) {
+            return key + e;
+        }
+    }
+    return key;
+}
+
+// Reads and parses a resource; false with `error` naming the file.
+bool ReadDocument(const std::string& key, const char* what, Json& doc, std::string& fileName, std::string& error) {
+    const auto full = Resources::Resolve(key);
+    if (!full) {
+        error = NotFound(key, what);
+        return false;
+    }
+    fileName = DisplayName(key, *full);
+    const auto text = Resources::LoadText(key);
+    if (!text) {
+        error = fileName + ": the file could not be read";
+        return false;
+    }
+    JsonParseResult parsed = JsonParser::Parse(*text, fileName);
+    if (!parsed.ok) {
+        error = parsed.error;
+        return false;
+    }
+    doc = std::move(parsed.value);
+    return true;
+}
+
+bool CheckVersion(const Json& doc, const std::string& fileName, std::string& error) {
+    const auto v = doc.find("version");
+    if (v == doc.end()) return true;
+    if (!v->is_number_integer() || v->get<int>() != 1) {
+        error = fileName + ": unsupported \"version\" " + v->dump() + " (this engine reads version 1)";
+        return false;
+    }
+    return true;
+}
+
+std::string StrayKey(const Json& j, std::initializer_list<const char*> allowed) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        bool ok = false;
+        for (const char* a : allowed) ok = ok || it.key() == a;
+        if (!ok) return it.key();
+    }
+    return {};
+}
+
+// Field reading for data asset files: other assets and templates by path, no scene objects.
+class AssetFileContext final : public FieldReadContext {
+public:
+    explicit AssetFileContext(AssetDatabase& db) : db_(db) {}
+    const TypeRegistry& registry() const override { return TypeRegistry::Global(); }
+    GameObject* FindObject(const std::string& id, const std::string&, std::string& error) override {
+        error = "a data asset cannot refer to scene objects (asked for id " + Quoted(id) + ")";
+        return nullptr;
+    }
+    std::shared_ptr<DataAsset> LoadAsset(const std::string& path, std::string& error) override {
+        return db_.ReadAsset(path, error);
+    }
+    ObjectTemplate LoadTemplate(const std::string& path, std::string& error) override {
+        return db_.ReadTemplate(path, /*forInstance=*/false, error);
+    }
+
+private:
+    AssetDatabase& db_;
+};
+
+}  // namespace
+
+void LogAssetError(const std::string& message) { Debug::LogError(message); }
+
+AssetDatabase::AssetDatabase() : hidden_(std::make_unique<Scene>("Templates", -1)) {
+    // The holder is inactive before its batch closes, so nothing under it is ever woken.
+    Engine::AwakeBatch batch;
+    holder_ = GameObject::Create("Templates", hidden_.get());
+    holder_->SetActive(false);
+}
+
+AssetDatabase::~AssetDatabase() {
+    if (g_db == this) {
+        g_db = nullptr;
+        g_dbEngine = nullptr;
+    }
+    // The engine is gone or going: the hidden scene frees its objects without any hook.
+}
+
+AssetDatabase* AssetDatabase::Current() {
+    Engine* e = Engine::Current();
+    if (!e) return nullptr;
+    if (g_db && g_dbEngine == e) return g_db;
+    std::unique_ptr<AssetDatabase> db(new AssetDatabase());
+    g_db = db.get();
+    g_dbEngine = e;
+    e->AdoptSystem(std::move(db), kSystemOrder);
+    return g_db;
+}
+
+std::string AssetDatabase::Key(const std::string& path) {
+    constexpr std::string_view ext = ".json";
+    if (path.size() > ext.size() && path.compare(path.size() - ext.size(), ext.size(), ext) == 0) {
+        return path.substr(0, path.size() - ext.size());
+    }
+    return path;
+}
+
+std::shared_ptr<DataAsset> AssetDatabase::LoadAsset(const std::string& path, std::string* error) {
+    std::string err;
+    std::shared_ptr<DataAsset> a;
+    if (AssetDatabase* db = Current()) {
+        a = db->ReadAsset(path, err);
+    } else {
+        err = "Cannot load data asset " + Quoted(path) + ": no engine is running";
+    }
+    if (!a) {
+        Debug::LogError(err);
+        if (error) *error = err;
+    }
+    return a;
+}
+
+ObjectTemplate AssetDatabase::LoadTemplate(const std::string& path, std::string* error) {
+    std::string err;
+    ObjectTemplate t;
+    if (AssetDatabase* db = Current()) {
+        t = db->ReadTemplate(path, /*forInstance=*/false, err);
+    } else {
+        err = "Cannot load template " + Quoted(path) + ": no engine is running";
+    }
+    if (!t) {
+        Debug::LogError(err);
+        if (error) *error = err;
+    }
+    return t;
+}
+
+void AssetDatabase::Clear() {
+    if (AssetDatabase* db = Current()) db->ClearNow();
+}
+
+void AssetDatabase::ClearNow() {
+    assets_.clear();
+    for (auto& [key, root] : templates_) {
+        if (GameObject* go = root.get()) DestroyImmediate(go);
+    }
+    templates_.clear();
+}
+
+std::shared_ptr<DataAsset> AssetDatabase::ReadAsset(const std::string& path, std::string& error) {
+    const std::string key = Key(path);
+    if (const auto it = assets_.find(key); it != assets_.end()) return it->second;
+    for (std::size_t i = 0; i < loadingAssets_.size(); ++i) {
+        if (loadingAssets_[i] != key) continue;
+        // Shared assets own what they name: a loop would keep every asset of it alive forever.
+        std::string chain;
+        for (std::size_t k = i; k < loadingAssets_.size(); ++k) chain += loadingAssets_[k] + " -> ";
+        error = key + ": data assets name each other in a loop (" + chain + key + ")";
+        return nullptr;
+    }
+
+    Json doc;
+    std::string fileName;
+    if (!ReadDocument(key, "data asset", doc, fileName, error)) return nullptr;
+    if (!doc.is_object()) {
+        error = fileName + ": a data asset file must be an object {\"type\": ..., \"fields\": {...}}";
+        return nullptr;
+    }
+    if (const std::string stray = StrayKey(doc, {"type", "fields", "version"}); !stray.empty()) {
+        error = fileName + ": unknown key " + Quoted(stray);
+        return nullptr;
+    }
+    if (!CheckVersion(doc, fileName, error)) return nullptr;
+    const auto typeKey = doc.find("type");
+    if (typeKey == doc.end() || !typeKey->is_string()) {
+        error = fileName + ": \"type\" must name a data asset type";
+        return nullptr;
+    }
+    const std::string typeName = typeKey->get<std::string>();
+    const TypeRegistry& reg = TypeRegistry::Global();
+    const TypeRegistry::TypeInfo* type = reg.Find(typeName);
+    if (!type) {
+        error = fileName + ": unknown data asset type " + Quoted(typeName);
+        return nullptr;
+    }
+    if (type->kind != TypeRegistry::Kind::DataAsset) {
+        error = fileName + ": " + Quoted(typeName) + " is a component type, not a data asset type";
+        return nullptr;
+    }
+    const auto fields = doc.find("fields");
+    if (fields != doc.end() && !fields->is_object()) {
+        error = fileName + ": \"fields\" must be an object of field name -> value";
+        return nullptr;
+    }
+
+    std::shared_ptr<DataAsset> asset = type->createAsset();
+    asset->SetAssetPath(key);
+    loadingAssets_.push_back(key);
+    bool ok = true;
+    if (fields != doc.end()) {
+        AssetFileContext ctx(*this);
+        for (auto it = fields->begin(); it != fields->end() && ok; ++it) {
+            const std::string where = fileName + ": field '" + it.key() + "'";
+            const TypeRegistry::FieldInfo* f = reg.FindField(*type, it.key());
+            if (!f) {
+                error = where + ": unknown field of " + typeName;
+                ok = false;
+                break;
+            }
+            std::string err;
+            if (!f->read(*asset, it.value(), ctx, err)) {
+                error = where + ": " + err;
+                ok = false;
+            }
+        }
+    }
+    loadingAssets_.pop_back();
+    if (!ok) {
+        // A failed read leaves the cache as it was: the assets it pulled in go too.
+        if (loadingAssets_.empty()) {
+            for (const std::string& k : assetsThisLoad_) assets_.erase(k);
+            assetsThisLoad_.clear();
+        }
+        return nullptr;
+    }
+    asset->OnAfterLoad();
+    assets_[key] = asset;
+    assetsThisLoad_.push_back(key);
+    if (loadingAssets_.empty()) assetsThisLoad_.clear();
+    return asset;
+}
+
+ObjectTemplate AssetDatabase::ReadTemplate(const std::string& path, bool forInstance, std::string& error) {
+    const std::string key = Key(path);
+    if (const auto it = templates_.find(key); it != templates_.end() && it->second) {
+        return ObjectTemplate(it->second.get(), key);
+    }
+    for (std::size_t i = 0; i < loadingTemplates_.size(); ++i) {
+        if (loadingTemplates_[i].key != key) continue;
+        if (!forInstance && loadingTemplates_[i].root) return ObjectTemplate(loadingTemplates_[i].root.get(), key);
+        std::string chain;
+        for (std::size_t k = i; k < loadingTemplates_.size(); ++k) chain += loadingTemplates_[k].key + " -> ";
+        error = key + ": the template includes itself (" + chain + key + ")";
+        return {};
+    }
+
+    Json doc;
+    std::string fileName;
+    if (!ReadDocument(key, "template", doc, fileName, error)) return {};
+    if (!doc.is_object()) {
+        error = fileName + ": a template file must be an object {\"root\": {...}}";
+        return {};
+    }
+    if (const std::string stray = StrayKey(doc, {"root", "version"}); !stray.empty()) {
+        error = fileName + ": unknown key " + Quoted(stray);
+        return {};
+    }
+    if (!CheckVersion(doc, fileName, error)) return {};
+    const auto root = doc.find("root");
+    if (root == doc.end()) {
+        error = fileName + ": a template file needs \"root\": the template's object";
+        return {};
+    }
+
+    loadingTemplates_.push_back({key, {}});
+    ObjectFileReader reader(fileName, *this, hidden_.get());
+    GameObject* go = nullptr;
+    bool ok = false;
+    {
+        Engine::AwakeBatch batch;
+        go = reader.Build(*root, holder_->transform());
+        // Nested reads have come and gone: the last entry is this template again.
+        if (go) loadingTemplates_.back().root = Handle<GameObject>(go);
+        ok = go && reader.ApplyFields();
+        if (!ok) reader.DestroyCreated();
+    }
+    loadingTemplates_.pop_back();
+    if (!ok) {
+        error = reader.error();
+        return {};
+    }
+    templates_[key] = Handle<GameObject>(go);
+    return ObjectTemplate(go, key);
+}
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+// Finding components on an object, its children and its parents.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+
+using namespace engine;
+using ::testing::ElementsAre;
+
+namespace {
+
+class Marker : public Component {
+public:
+    explicit Marker(std::string t = "") : tagText(std::move(t)) {}
+    std::string tagText;
+};
+class SpecialMarker : public Marker {
+public:
+    explicit SpecialMarker(std::string t = "") : Marker(std::move(t)) {}
+};
+class Other : public Component {};
+
+// Root(Other) -> Mid(Marker "mid") -> { Leaf(SpecialMarker "leaf"), Off [inactive](Marker "off") }
+class ComponentQueryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SceneManager::CreateScene("Test");
+        root = GameObject::Create("Root");
+        mid = GameObject::Create("Mid");
+        leaf = GameObject::Create("Leaf");
+        off = GameObject::Create("Off");
+        mid->transform()->SetParent(root->transform());
+        leaf->transform()->SetParent(mid->transform());
+        off->transform()->SetParent(mid->transform());
+        root->AddComponent<Other>();
+        mid->AddComponent<Marker>("mid");
+        leaf->AddComponent<SpecialMarker>("leaf");
+        off->AddComponent<Marker>("off");
+        off->SetActive(false);
+    }
+    static std::string TagOf(const Marker* m) { return m ? m->tagText : "none"; }
+    static std::vector<std::string> Tags(const std::vector<Marker*>& ms) {
+        std::vector<std::string> out;
+        for (auto* m : ms) out.push_back(m->tagText);
+        return out;
+    }
+    Engine engine;
+    GameObject *root = nullptr, *mid = nullptr, *leaf = nullptr, *off = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ComponentQueryTest, GetComponentMatchesDerivedTypes) {
+    EXPECT_EQ(TagOf(leaf->GetComponent<Marker>()), "leaf");
+    EXPECT_NE(leaf->GetComponent<SpecialMarker>(), nullptr);
+    EXPECT_EQ(mid->GetComponent<SpecialMarker>(), nullptr);
+    EXPECT_EQ(root->GetComponent<Marker>(), nullptr);
+    EXPECT_EQ(root->GetComponent<Transform>(), root->transform());
+}
+
+TEST_F(ComponentQueryTest, GetComponentInChildren) {
+    const struct {
+        GameObject* from;
+        bool includeInactive;
+        const char* expected;
+    } cases[] = {
+        {root, false, "mid"},   // depth first: the nearest level first along the first branch
+        {mid, false, "mid"},    // the object itself counts
+        {leaf, false, "leaf"},
+        {off, false, "none"},   // an inactive object finds nothing unless asked to
+        {off, true, "off"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TagOf(c.from->GetComponentInChildren<Marker>(c.includeInactive)), c.expected)
+            << c.from->name << " includeInactive=" << c.includeInactive;
+    }
+    EXPECT_EQ(TagOf(root->GetComponentInChildren<SpecialMarker>()), "leaf");
+    EXPECT_THAT(Tags(root->GetComponentsInChildren<Marker>()), ElementsAre("mid", "leaf"));
+    EXPECT_THAT(Tags(root->GetComponentsInChildren<Marker>(true)), ElementsAre("mid", "leaf", "off"));
+}
+
+TEST_F(ComponentQueryTest, GetComponentInParent) {
+    EXPECT_EQ(TagOf(leaf->GetComponentInParent<Marker>()), "leaf");  // itself first
+    EXPECT_EQ(TagOf(off->GetComponentInParent<Marker>()), "off");
+    EXPECT_NE(leaf->GetComponentInParent<Other>(), nullptr);
+    EXPECT_EQ(leaf->GetComponentInParent<Other>()->gameObject(), root);
+    EXPECT_EQ(root->GetComponentInParent<Marker>(), nullptr);
+    // Through a component.
+    auto* special = leaf->GetComponent<SpecialMarker>();
+    EXPECT_EQ(special->GetComponentInParent<Other>(), root->GetComponent<Other>());
+    EXPECT_EQ(special->GetComponent<Marker>(), special);
+}
+
+TEST_F(ComponentQueryTest, ComponentsBeingDestroyedAreNotFound) {
+    Destroy(leaf->GetComponent<SpecialMarker>());
+    EXPECT_EQ(leaf->GetComponent<Marker>(), nullptr);
+    EXPECT_THAT(Tags(root->GetComponentsInChildren<Marker>()), ElementsAre("mid"));
+}
