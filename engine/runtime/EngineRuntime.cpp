@@ -1,15 +1,19 @@
 #include "engine/runtime/EngineRuntime.h"
 
+#include "engine/runtime/SceneSwitch.h"
+
 #include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/reactive/Reactive.h"
 #include "engine/reactive/ReactiveScheduler.h"
 #include "engine/reactive/ReactiveSystem.h"
 #include "engine/routine/Routines.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 
@@ -35,6 +39,15 @@ bool EngineRuntime::Install(Engine& engine, const RuntimeOptions& options) {
     engine.AdoptSystem(std::make_unique<TweenPump>(), 200);
     ObjectPool::Install(engine);  // order 300
     return true;
+}
+
+void EngineRuntime::RegisterEngineTypes(TypeRegistry& registry) {
+    RegisterCoreTypes(registry);
+    registry.Component<SceneSwitch>("SceneSwitch")
+        .Field("sceneName", &SceneSwitch::sceneName)
+        .Field("buildIndex", &SceneSwitch::buildIndex)
+        .Field("delay", &SceneSwitch::delay);
+    RegisterUiTypes(registry);
 }
 
 }  // namespace engine

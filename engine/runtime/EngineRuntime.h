@@ -4,6 +4,7 @@
 namespace engine {
 
 class Engine;
+class TypeRegistry;
 
 /// How a run of the engine is set up.
 struct RuntimeOptions {
@@ -21,6 +22,9 @@ struct RuntimeOptions {
 class EngineRuntime {
 public:
     static bool Install(Engine& engine, const RuntimeOptions& options);
+    /// Registers the engine modules' component and data-asset types (core, physics, rendering,
+    /// UI) so scene and template files can name them. Safe to call more than once.
+    static void RegisterEngineTypes(TypeRegistry& registry);
 };
 
 }  // namespace engine

@@ -1,0 +1,155 @@
+#include "app/GameApp.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "app/GameTypes.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screenshot.h"
+#include "engine/runtime/EngineRuntime.h"
+#include "engine/storage/Json.h"
+#include "engine/storage/Resources.h"
+#include "engine/storage/SceneFile.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/framework/buildtools/BuildSetting.h"
+
+#ifndef PEGFALL_SOURCE_ASSETS
+#define PEGFALL_SOURCE_ASSETS "assets"
+#endif
+
+namespace pegfall {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The packed resources: --assets, else assets/ beside the program, else the source tree's.
+std::string FindAssets(const std::string& requested) {
+    if (!requested.empty()) return requested;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (const fs::path& p : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"}) {
+            if (fs::is_directory(p / "scenes", ec)) return p.string();
+        }
+    }
+    return PEGFALL_SOURCE_ASSETS;
+}
+
+bool HasDisplay() {
+    const char* d = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (d && *d) || (w && *w);
+}
+
+}  // namespace
+
+GameApp::GameApp(CommandLine commandLine) : cl_(std::move(commandLine)) {}
+
+GameApp::~GameApp() {
+    engine_.reset();
+    engine::Debug::OpenFile("");
+}
+
+bool GameApp::SetUp() {
+    using namespace engine;
+    if (!cl_.logFile.empty() && !Debug::OpenFile(cl_.logFile)) {
+        std::fprintf(stderr, "pegfall: cannot write the log file %s\n", cl_.logFile.c_str());
+        return false;
+    }
+    if (!cl_.dataDir.empty()) Application::SetPersistentDataPath(cl_.dataDir);
+    SettingsStore::Reload();
+    Resources::SetRoot(FindAssets(cl_.assetsDir));
+    if (cl_.dev) Moravel::BuildTools::BuildSetting::SetDevOverride(*cl_.dev);
+    Random::InitState(cl_.seed);
+
+    engine_ = std::make_unique<Engine>();
+    windowed_ = !cl_.headless && HasDisplay();
+
+    RuntimeOptions ro;
+    ro.headless = !windowed_;
+    ro.video = true;
+    EngineRuntime::Install(*engine_, ro);
+    InputSystem* input = InputSystem::Install(*engine_);
+    WindowOptions wo;
+    wo.headless = !windowed_;
+    if (!RenderSystem::Install(*engine_, wo)) Debug::LogError("No video output could be opened; running without drawing");
+    if (input && !cl_.inputFile.empty() && !input->LoadScript(cl_.inputFile)) return false;
+    if (!cl_.screenshotFile.empty()) Screenshot::Request(cl_.screenshotFile, cl_.screenshotAt);
+
+    RegisterGameTypes();
+    SceneFile::Install();
+    const auto build = JsonParser::Parse(Resources::LoadText("scenes/BuildList.json").value_or(""), "scenes/BuildList.json");
+    std::vector<std::string> names;
+    if (build.ok && build.value.is_object() && build.value.contains("scenes") && build.value["scenes"].is_array()) {
+        for (const auto& n : build.value["scenes"]) {
+            if (n.is_string()) names.push_back(n.get<std::string>());
+        }
+    }
+    if (names.empty()) {
+        Debug::LogError("scenes/BuildList.json: " + (build.ok ? std::string("no \"scenes\" list of names") : build.error));
+        return false;
+    }
+    SceneManager::SetBuildList(names);
+    return true;
+}
+
+bool GameApp::LoadFirstScene() {
+    const std::string first = cl_.scene.empty() ? engine::SceneManager::BuildList().front() : cl_.scene;
+    return engine::SceneManager::LoadSceneNow(first) != nullptr;
+}
+
+int GameApp::RunFrames() {
+    using namespace engine;
+    using Clock = std::chrono::steady_clock;
+    const float fixedFrame = 1.0f / 60.0f;
+    int64_t frames = 0;
+    auto last = Clock::now();
+    for (;;) {
+        if (Application::quitRequested()) break;
+        if (cl_.frames && frames >= *cl_.frames) break;
+        if (cl_.seconds && Time::time >= *cl_.seconds - 1e-6) break;
+        // Headless runs without a budget stop after their screenshot, or after a minute.
+        if (!windowed_ && !cl_.frames && !cl_.seconds) {
+            if (!cl_.screenshotFile.empty() ? Time::time > cl_.screenshotAt + 0.05 : Time::time >= 60.0) break;
+        }
+        if (windowed_) {
+            const auto now = Clock::now();
+            float dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            engine_->Frame(dt);
+            // With vsync the present already paces us; without it, keep to about 60 fps.
+            const auto spent = Clock::now() - now;
+            const auto budget = std::chrono::microseconds(16'000);
+            if (spent < budget) std::this_thread::sleep_for(budget - spent);
+        } else {
+            engine_->Frame(fixedFrame);
+        }
+        ++frames;
+    }
+    Scene* s = SceneManager::GetActiveScene();
+    std::printf("pegfall: %lld frames, %.2f s of game time, scene \"%s\", %s\n", static_cast<long long>(frames), Time::time,
+                s ? s->name().c_str() : "(none)", windowed_ ? "windowed" : "headless");
+    return 0;
+}
+
+int GameApp::Run() {
+    if (!SetUp()) return 1;
+    if (!LoadFirstScene()) return 1;
+    return RunFrames();
+}
+
+}  // namespace pegfall

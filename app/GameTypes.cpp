@@ -1,0 +1,19 @@
+#include "app/GameTypes.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/runtime/EngineRuntime.h"
+#include "game/gameplay/BoardTypes.h"
+#include "game/gameplay/GameplayTypes.h"
+#include "game/triggers/TriggerTypes.h"
+
+namespace pegfall {
+
+void RegisterGameTypes() {
+    engine::TypeRegistry& r = engine::TypeRegistry::Global();
+    engine::EngineRuntime::RegisterEngineTypes(r);
+    RegisterGameplayCoreTypes(r);
+    RegisterGameplayBoardTypes(r);
+    RegisterTriggerTypes(r);
+}
+
+}  // namespace pegfall
