@@ -24,6 +24,7 @@
 #include "engine/storage/Resources.h"
 #include "engine/storage/SceneFile.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/UiSystem.h"
 #include "game/framework/buildtools/BuildSetting.h"
 
 #ifndef PEGFALL_SOURCE_ASSETS
@@ -84,6 +85,7 @@ bool GameApp::SetUp() {
     ro.video = true;
     EngineRuntime::Install(*engine_, ro);
     InputSystem* input = InputSystem::Install(*engine_);
+    UiSystem::Install(*engine_);
     WindowOptions wo;
     wo.headless = !windowed_;
     if (!RenderSystem::Install(*engine_, wo)) Debug::LogError("No video output could be opened; running without drawing");

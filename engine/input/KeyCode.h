@@ -1,0 +1,38 @@
+#pragma once
+
+namespace engine {
+
+/// Keyboard keys the game and the UI read. The Android back key arrives as Escape.
+enum class KeyCode {
+    None = 0,
+    Backspace,
+    Tab,
+    Return,
+    Escape,
+    Space,
+    Delete,
+    UpArrow,
+    DownArrow,
+    RightArrow,
+    LeftArrow,
+    Home,
+    End,
+    LeftShift,
+    RightShift,
+    LeftControl,
+    RightControl,
+    LeftAlt,
+    RightAlt,
+    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Count
+};
+
+/// The key's name as scripted input files and logs spell it ("Escape", "A", "Alpha1"); "None" for
+/// an unknown value.
+const char* KeyCodeName(KeyCode key);
+/// The key with that name (case-insensitive), or KeyCode::None.
+KeyCode KeyCodeFromName(const char* name);
+
+}  // namespace engine
