@@ -1,0 +1,218 @@
+#include "game/gameplay/ball/Ball.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/pool/ObjectPool.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/tween/Tweens.h"
+#include "game/gameplay/level/PegfallManager.h"
+#include "game/gameplay/shared/ITriggerEnterCustom.h"
+
+using engine::Time;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace DefaultNamespace {
+
+namespace {
+
+// A ball this large (local x scale) turns into a bomb.
+constexpr float kBombScale = 4.0f;
+// Seconds the bomb wobbles before it bursts.
+constexpr float kBombSeconds = 1.0f;
+
+float Now() { return Time::timeF(); }
+
+}  // namespace
+
+Ball::Ball() = default;
+Ball::~Ball() = default;
+
+void Ball::Awake() {
+    cachedTransform = transform();
+    cachedRigidBody2D = GetComponent<engine::Rigidbody2D>();
+    cachedCollider2D = GetComponent<engine::Collider2D>();
+    meshRenderer = GetComponent<engine::MeshRenderer>();
+    if (!meshRenderer) meshRenderer = GetComponentInChildren<engine::MeshRenderer>(true);
+    multiplyerLayerMask = engine::LayerMask::GetMask({"Multiplyer"});
+    results = engine::RaycastHit2D{};
+    isReadyToEffected = false;
+    startTime = Now();
+    firstScale = cachedTransform->localScale();
+    if (meshRenderer) initialMats = meshRenderer->materials();
+    if (cachedRigidBody2D) initialMass = cachedRigidBody2D->mass();
+    if (auto* circle = dynamic_cast<engine::CircleCollider2D*>(cachedCollider2D)) initialColliderRadius = circle->radius();
+    trail = GetComponentInChildren<engine::TrailRenderer>(true);
+    if (trail) firstTrailWidth = trail->startWidth;
+}
+
+void Ball::OnDestroy() {
+    bombTweenSeq.Kill();
+    ballEffectSeq.Kill();
+}
+
+void Ball::Init() {
+    if (auto* circle = dynamic_cast<engine::CircleCollider2D*>(cachedCollider2D)) circle->SetRadius(initialColliderRadius);
+    if (meshRenderer) meshRenderer->SetMaterials(initialMats);
+    startTime = Now();
+    if (cachedTransform) cachedTransform->SetLocalScale(firstScale);
+    isReadyToEffected = true;
+    if (trail) {
+        trail->startWidth = firstTrailWidth;
+        trail->SetEnabled(true);
+    }
+    if (cachedRigidBody2D) cachedRigidBody2D->SetMass(initialMass);
+    score = 1.0f;
+    lastEffector = nullptr;
+    bombTweenSeq.Kill();
+    if (ballEffectSeq) {
+        // Cut off inside a black hole: give the body back to physics.
+        ballEffectSeq.Kill();
+        if (cachedRigidBody2D) cachedRigidBody2D->SetBodyType(engine::RigidbodyType2D::Dynamic);
+    }
+    isPassingOnBlackHole = false;
+}
+
+void Ball::FixedUpdate() {
+    if (!isReadyToEffected) return;
+    if (Now() < startTime + initializeDelay) return;
+    if (!cachedRigidBody2D) return;
+
+    const Vector3 pos = cachedTransform->position();
+    const Vector2 p{pos.x, pos.y};
+    const Vector2 v = cachedRigidBody2D->velocity();
+    engine::Physics2D::queriesHitTriggers = true;
+    results = engine::Physics2D::Linecast(p, p + v * Time::fixedDeltaTime, multiplyerLayerMask);
+    if (!results) return;
+
+    engine::GameObject* hitObject = results.collider->gameObject();
+    auto* trigger = hitObject->GetComponent<Script::CustomTrigger::ITriggerEnterCustom>();
+    const Vector3 point{results.point.x, results.point.y, 0.0f};
+    // A hit on the last effector or on a plain collider still restarts the re-effect delay.
+    startTime = Now();
+    results = engine::RaycastHit2D{};
+    if (trigger && lastEffector.get() != hitObject) trigger->TriggerEnterByRaycast(this, point);
+}
+
+void Ball::ColorMaterialChange(const std::shared_ptr<engine::Material>& mat) {
+    if (!meshRenderer) return;
+    auto mats = meshRenderer->materials();
+    if (colorMaterialIndex < 0 || colorMaterialIndex >= static_cast<int>(mats.size())) {
+        engine::Debug::LogError("[Ball.ColorMaterialChange] colorMaterialIndex " + std::to_string(colorMaterialIndex) +
+                                " is outside the material slots of '" + gameObject()->name + "'");
+        return;
+    }
+    mats[colorMaterialIndex] = mat;
+    meshRenderer->SetMaterials(std::move(mats));
+}
+
+void Ball::SetLastEffectorAndReEffectDelay(float multiplyDelay, engine::GameObject* effector, bool setReadyAfterEffected) {
+    initializeDelay = multiplyDelay;
+    isReadyToEffected = setReadyAfterEffected;
+    lastEffector = effector;
+}
+
+void Ball::EffectedByClearChecker(engine::GameObject* effector) {
+    initializeDelay = 0.0f;
+    isReadyToEffected = false;
+    lastEffector = effector;
+}
+
+void Ball::ScaleModify(float scaleModifier, const std::shared_ptr<engine::Material>& changeColorMat) {
+    const float s = scaleModifier;
+    const float cube = s * s * s;
+    if (trail) trail->startWidth = firstTrailWidth * s;
+    if (cachedRigidBody2D) cachedRigidBody2D->SetMass(cachedRigidBody2D->mass() * cube);
+    cachedTransform->SetLocalScale(cachedTransform->localScale() * s);
+    if (changeColorMat) ColorMaterialChange(changeColorMat);
+    score *= cube;
+
+    const float x = cachedTransform->localScale().x;
+    if (x < kBombScale) return;
+
+    bombTweenSeq.Kill();
+    onBombBallCount = static_cast<int>(x * x);
+    const Vector2 r = engine::Random::insideUnitCircle();
+    engine::Transform* t = cachedTransform;
+    const Vector3 target = t->position() + Vector3{r.x * 0.2f, r.y * 0.2f, 0.0f};
+    bombTweenSeq = engine::Tweens::Sequence();
+    bombTweenSeq
+        .Append(engine::Tweens::To([t] { return t->position(); }, [t](const Vector3& p) { t->SetPosition(p); }, target,
+                                   kBombSeconds)
+                    .SetEase(engine::Ease::InOutBounce))
+        .InsertCallback(0.0f,
+                        [this] {
+                            if (!onBombStartToBreakEffect) return;
+                            engine::GameObject* fx = engine::ObjectPool::Spawn(
+                                *onBombStartToBreakEffect.root(), cachedTransform->position(),
+                                engine::Quaternion::identity(), cachedTransform);
+                            if (!fx) return;
+                            if (auto* particles = fx->GetComponentInChildren<engine::ParticleEffect>()) {
+                                if (particles->isPlaying()) particles->Stop();
+                                particles->Play();
+                            }
+                            engine::ObjectPool::Despawn(fx, 1.0f);
+                        })
+        .OnComplete([this, changeColorMat] { BurstBomb(changeColorMat); })
+        .SetLink(*gameObject());
+}
+
+void Ball::BurstBomb(const std::shared_ptr<engine::Material>& changeColorMat) {
+    auto manager = Script::PegfallManager::Instance;
+    const Vector3 at = cachedTransform->position();
+    if (manager) {
+        for (int i = 0; i < onBombBallCount; ++i) {
+            Ball* released = manager->InstantiateBall(at, true);
+            if (!released) break;
+            released->Init();
+            const float f = engine::Random::Range(0.75f, 1.5f);
+            released->SetLastEffectorAndReEffectDelay(1.0f, lastEffector.get(), true);
+            released->ScaleModify(f, changeColorMat);
+        }
+    }
+    if (explosion) {
+        if (auto* fx = engine::ObjectPool::Spawn(*explosion.root(), at)) engine::ObjectPool::Despawn(fx, 0.3f);
+    }
+    if (onBombEffect) {
+        if (auto* fx = engine::ObjectPool::Spawn(*onBombEffect.root(), at)) engine::ObjectPool::Despawn(fx, 5.0f);
+    }
+    if (manager) manager->DestroyBall(this);
+}
+
+void Ball::StartFallingIntoBlackHole(const Vector3& transformPosition, float sinkingDuration) {
+    ballEffectSeq.Kill();
+    if (cachedRigidBody2D) cachedRigidBody2D->SetBodyType(engine::RigidbodyType2D::Kinematic);
+    if (trail) trail->SetEnabled(false);
+    const Vector3 scale = cachedTransform->localScale();
+    engine::Transform* t = cachedTransform;
+
+    ballEffectSeq = engine::Tweens::Sequence();
+    ballEffectSeq
+        .Append(engine::Tweens::To([t] { return t->localScale(); }, [t](const Vector3& s) { t->SetLocalScale(s); },
+                                   Vector3::zero(), sinkingDuration)
+                    .SetEase(engine::Ease::InBack))
+        .Insert(0.0f, engine::Tweens::ShakePosition([t] { return t->position(); },
+                                                    [t](const Vector3& p) { t->SetPosition(p); }, sinkingDuration, 1.0f,
+                                                    10, 90.0f, false, true))
+        .OnComplete([this, scale, transformPosition] {
+            cachedTransform->SetLocalScale(scale);
+            const Vector2 r = engine::Random::insideUnitCircle();
+            cachedTransform->SetPosition({transformPosition.x + r.x * 0.5f, transformPosition.y + r.y * 0.5f, 0.0f});
+            if (cachedRigidBody2D) {
+                cachedRigidBody2D->SetBodyType(engine::RigidbodyType2D::Dynamic);
+                cachedRigidBody2D->SetVelocity({0.0f, -3.0f});
+            }
+            if (trail) trail->SetEnabled(true);
+        })
+        .SetLink(*gameObject());
+}
+
+}  // namespace DefaultNamespace

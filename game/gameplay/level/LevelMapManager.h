@@ -1,0 +1,23 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "game/gameplay/shared/IInitializable.h"
+#include "game/gameplay/shared/LevelSettings.h"
+
+namespace Script {
+
+/// Sits on the root object of every level map and holds the map's settings.
+class LevelMapManager : public engine::Component, public CustomTrigger::IInitializable {
+public:
+    std::string TypeName() const override { return "LevelMapManager"; }
+
+    /// The map's level settings (editor).
+    std::shared_ptr<LevelSettings> setting;
+
+    /// The balls left are back to the authored ball limit.
+    void Init() override;
+};
+
+}  // namespace Script

@@ -1,0 +1,140 @@
+// Level maps and progression of PegfallManager: which map is shown, the shared level data of
+// the shown map, moving between maps, and booking a won level.
+#include <algorithm>
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/gameplay/input/InputManager.h"
+#include "game/gameplay/level/LevelMapManager.h"
+#include "game/gameplay/level/PegfallManager.h"
+#include "game/metagame/profile/User.h"
+#include "game/triggers/clear/GameClearCheckerByBallWeight.h"
+
+using engine::Debug;
+using engine::GameObject;
+
+namespace Script {
+
+namespace {
+
+constexpr const char* kLastClearLevelKey = "lastClearLevel";
+
+std::string StarKey(int level) { return "ObtainStarCountInLevel" + std::to_string(level); }
+
+void FillChildren(const engine::Handle<GameObject>& parent, std::vector<engine::Handle<GameObject>>& out) {
+    if (!parent) return;
+    for (engine::Transform* child : parent->transform()->children()) out.emplace_back(child->gameObject());
+}
+
+}  // namespace
+
+void PegfallManager::ShowNormalMaps() { SetLevelMaps(false); }
+
+void PegfallManager::ShowCPIMaps() { SetLevelMaps(true); }
+
+void PegfallManager::SetLevelMaps(bool useCpiMaps) {
+    onCPITest = useCpiMaps;
+    levelMaps.clear();
+    const auto& shownParent = useCpiMaps ? cpiTestLevelMapParent : levelMapParent;
+    const auto& hiddenParent = useCpiMaps ? levelMapParent : cpiTestLevelMapParent;
+    if (hiddenParent) hiddenParent->SetActive(false);
+    if (shownParent) shownParent->SetActive(true);
+    FillChildren(shownParent, levelMaps);
+    if (levelMaps.empty()) {
+        Debug::LogError(std::string("[PegfallManager] no level maps under ") +
+                        (useCpiMaps ? "cpiTestLevelMapParent" : "levelMapParent"));
+        return;
+    }
+
+    // The maps repeat in a cycle once the player has won them all.
+    const int level = GetLastClearLevel() + 1;
+    const int count = static_cast<int>(levelMaps.size());
+    const int k = ((level % count) + count) % count;
+    for (int i = 0; i < count; ++i) {
+        GameObject* map = levelMaps[i].get();
+        if (!map) continue;
+        if (i == k) {
+            map->SetActive(true);
+            InitLevelMap(level, map);
+        } else {
+            map->SetActive(false);
+        }
+    }
+}
+
+int PegfallManager::GetLastClearLevel() { return engine::SettingsStore::GetInt(kLastClearLevelKey, -1); }
+
+void PegfallManager::SetLastClearLevel(int levelIndex) { engine::SettingsStore::SetInt(kLastClearLevelKey, levelIndex); }
+
+void PegfallManager::InitLevelMap(int levelByTotalPlayCount, GameObject* map) {
+    if (!map) return;
+    auto* mapManager = map->GetComponent<LevelMapManager>();
+    if (!mapManager) {
+        Debug::LogError("[PegfallManager.InitLevelMap] the level map has no LevelMapManager: " + map->name);
+        return;
+    }
+    const std::shared_ptr<LevelSettings>& setting = mapManager->setting;
+    if (!setting) {
+        Debug::LogError("[PegfallManager.InitLevelMap] the LevelMapManager of the level map has no setting: " +
+                        map->name);
+        return;
+    }
+    if (globalLevelData) globalLevelData->Init(levelByTotalPlayCount, setting->name());
+    mapManager->Init();
+    InputManager::levelSettings = setting;
+    if (InputManager::Instance) InputManager::Instance->Init();
+    if (clearCheckGuage) clearCheckGuage->Init(setting);
+    levelSettings = setting;
+}
+
+std::tuple<int, GameObject*> PegfallManager::GetCurrentLevelTuple() const {
+    for (int i = 0; i < static_cast<int>(levelMaps.size()); ++i) {
+        GameObject* map = levelMaps[i].get();
+        if (map && map->activeSelf()) return {i, map};
+    }
+    return {0, nullptr};
+}
+
+std::tuple<int, GameObject*, GameObject*> PegfallManager::GetPrevLevelTuple() const {
+    const int count = static_cast<int>(levelMaps.size());
+    if (count == 0) return {0, nullptr, nullptr};
+    int p = -1;
+    for (int i = 0; i < count; ++i) {
+        if (levelMaps[i] && levelMaps[i]->activeSelf()) p = i;
+    }
+    GameObject* shown = p >= 0 ? levelMaps[p].get() : nullptr;
+    const int target = p <= 0 ? count - 1 : p - 1;
+    return {target, shown, levelMaps[target].get()};
+}
+
+std::tuple<int, GameObject*, GameObject*> PegfallManager::GetNextLevelTuple() const {
+    const int count = static_cast<int>(levelMaps.size());
+    if (count == 0) return {0, nullptr, nullptr};
+    int p = -1;
+    for (int i = 0; i < count; ++i) {
+        if (levelMaps[i] && levelMaps[i]->activeSelf()) p = i;
+    }
+    GameObject* shown = p >= 0 ? levelMaps[p].get() : nullptr;
+    const int target = (p < 0 || p == count - 1) ? 0 : p + 1;
+    return {target, shown, levelMaps[target].get()};
+}
+
+void PegfallManager::SendSuccessEvent() {
+    const int level = globalLevelData ? globalLevelData->currentPlayingLevel : 0;
+    const int stars = globalLevelData ? globalLevelData->obtainStarCount : 0;
+
+    const int prevStars = engine::SettingsStore::GetInt(StarKey(level), 0);
+    Debug::Log("prev Obtain Star count : " + std::to_string(prevStars));
+    const int coins = std::clamp(stars - prevStars, 0, 3);
+    engine::SettingsStore::SetInt(StarKey(level), stars);
+    Moravel::Core::User::SetCoin(Moravel::Core::User::Coin() + coins);
+    Moravel::Core::User::Save();
+    Debug::Log("Level Clear " + std::to_string(level));
+    // The success screen reads "lastClearLevel" while it handles the event and expects the value
+    // from before this win, so the event goes first.
+    if (successEvent) successEvent->Raise();
+    if (GetLastClearLevel() < level) SetLastClearLevel(level);
+}
+
+}  // namespace Script
