@@ -12,6 +12,7 @@
 #include "engine/reactive/ReactiveScheduler.h"
 #include "engine/reactive/ReactiveSystem.h"
 #include "engine/routine/Routines.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTypes.h"
 
@@ -47,6 +48,7 @@ void EngineRuntime::RegisterEngineTypes(TypeRegistry& registry) {
         .Field("sceneName", &SceneSwitch::sceneName)
         .Field("buildIndex", &SceneSwitch::buildIndex)
         .Field("delay", &SceneSwitch::delay);
+    RegisterRenderTypes(registry);
     RegisterUiTypes(registry);
 }
 

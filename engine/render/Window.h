@@ -1,0 +1,49 @@
+#pragma once
+#include <string>
+
+#include "engine/render/WindowOptions.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace engine {
+
+/// The output the game draws into: an SDL window with a hardware renderer (software when none is
+/// available), or, headless, a memory surface with SDL's software renderer. Starts SDL's video
+/// subsystem (dummy driver when headless or without a display) and stops it when the last window
+/// closes.
+class Window {
+public:
+    /// Opens the output; check ok() (an error is logged when it fails).
+    explicit Window(const WindowOptions& options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    bool ok() const { return renderer_ != nullptr; }
+    bool headless() const { return headless_; }
+    /// True when the renderer is SDL's software renderer.
+    bool software() const { return software_; }
+    SDL_Window* sdlWindow() const { return window_; }
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+    /// The renderer's output size in pixels.
+    int width() const;
+    int height() const;
+    /// Shows the frame (a no-op headless).
+    void Present();
+    const WindowOptions& options() const { return options_; }
+    /// Name of the SDL renderer in use ("software", "opengl", ...).
+    std::string rendererName() const;
+
+private:
+    WindowOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    bool headless_ = false;
+    bool software_ = false;
+    bool videoStarted_ = false;
+};
+
+}  // namespace engine
