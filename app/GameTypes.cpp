@@ -5,6 +5,7 @@
 #include "game/gameplay/BoardTypes.h"
 #include "game/gameplay/GameplayTypes.h"
 #include "game/triggers/TriggerTypes.h"
+#include "game/ui/ingame/InGameUiTypes.h"
 
 namespace pegfall {
 
@@ -14,6 +15,7 @@ void RegisterGameTypes() {
     RegisterGameplayCoreTypes(r);
     RegisterGameplayBoardTypes(r);
     RegisterTriggerTypes(r);
+    RegisterInGameUiTypes(r);
 }
 
 }  // namespace pegfall

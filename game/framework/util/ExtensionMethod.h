@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/storage/Json.h"
+#include "game/framework/util/CanvasGroupExtensions.h"
+#include "game/framework/util/HierarchySearch.h"
 #include "game/framework/util/RecordFields.h"
 
 namespace Moravel::Util {
@@ -16,7 +18,9 @@ namespace Moravel::Util {
 /// Texts are UTF-8 here; where the rules count "units" they count UTF-16 units, as the game's
 /// texts are measured on the phone. C++ texts have no null: a null text of the rules below is
 /// the empty text here, which every rule treats the same way.
-class ExtensionMethod {
+/// The hierarchy search, the layer setting and the UI-group Show/Hide live in their own classes
+/// and are reachable here under the same names (ExtensionMethod::ShearchChildWith, ...).
+class ExtensionMethod : public HierarchySearch, public CanvasGroupExtensions {
 public:
     // ---- rich-text colour tags ----
 
