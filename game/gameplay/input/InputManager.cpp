@@ -14,6 +14,8 @@
 #include "engine/sdk/Haptics.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
 #include "game/gameplay/ball/Ball.h"
 #include "game/gameplay/level/PegfallManager.h"
 
@@ -37,6 +39,14 @@ constexpr int kUnlimitedBalls = 77;
 float ScreenWidth() {
     const int w = engine::Screen::width();
     return w > 0 ? static_cast<float>(w) : 1.0f;
+}
+
+// A press on a screen control (pause, a switch) belongs to that control, not to the board.
+bool PointerOnUiControl() {
+    if (!engine::EventSystem::current()) return false;
+    const engine::Vector3 p = engine::Input::mousePosition();
+    engine::GameObject* top = engine::EventSystem::RaycastTopObject({p.x, p.y});
+    return top && top->GetComponentInParent<engine::Selectable>() != nullptr;
 }
 
 }  // namespace
@@ -65,8 +75,15 @@ void InputManager::Start() {
     if (scoreValue) scoreValue->Init();
     ballTrailOn = true;
 
-    inputMouseDownStream = Observables::EveryUpdate().Where([](int64_t) { return Input::GetMouseButtonDown(0); });
-    inputMouseUpStream = Observables::EveryUpdate().Where([](int64_t) { return Input::GetMouseButtonUp(0); });
+    // Board touches only: a press that lands on a screen control, and its release, are the
+    // control's.
+    inputMouseDownStream = Observables::EveryUpdate().Where([this](int64_t) {
+        if (!Input::GetMouseButtonDown(0)) return false;
+        pressOnUi_ = PointerOnUiControl();
+        return !pressOnUi_;
+    });
+    inputMouseUpStream =
+        Observables::EveryUpdate().Where([this](int64_t) { return Input::GetMouseButtonUp(0) && !pressOnUi_; });
 
     StartShootBallStream();
 

@@ -116,4 +116,6 @@ private:
     engine::Subscription shootMethod;
     engine::Subscription shooterArrowGuideStream;
     bool arrowShown_ = false;
+    /// The current press started on a screen control.
+    bool pressOnUi_ = false;
 };

@@ -9,6 +9,12 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/AnimatorController.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/gameplay/ball/Ball.h"
 #include "tests/game/gameplay/BoardTestWorld.h"
 
@@ -150,6 +156,39 @@ TEST_F(InputManagerTest, ATouchDuringTheFireStopsItUntilRelease) {
     const std::vector<double> shots = ShotTimes();
     ASSERT_GT(shots.size(), before);
     EXPECT_NEAR(shots[before], upAt, kFrame + 1e-6) << "held longer than the guide time: fire resumes at release";
+}
+
+TEST_F(InputManagerTest, APressOnAScreenControlIsNotABoardTouch) {
+    Build(50);
+    engine::UiSystem::Install(engine);
+    Make("EventSystem")->AddComponent<engine::EventSystem>();
+    auto* canvasGo = Make("Canvas");
+    engine::RectTransform::Ensure(canvasGo);
+    canvasGo->AddComponent<engine::Canvas>();
+    engine::RectTransform* pause = engine::RectTransform::Create("Pause", canvasGo->transform(), {200, 200});
+    pause->gameObject()->AddComponent<engine::Image>();
+    int clicks = 0;
+    pause->gameObject()->AddComponent<engine::Button>()->onClick.AddListener([&] { ++clicks; });
+    engine::Canvas::ForceUpdateCanvases();
+    Frame();
+
+    const float cx = kWidth / 2.0f, cy = 1920.0f / 2.0f;  // the button sits in the middle of the screen
+    Down(cx, cy);
+    Frame();
+    Up(cx, cy);
+    Frame();
+    RunFor(1.5f);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(input->firstTouchOn);
+    EXPECT_TRUE(ShotTimes().empty());
+
+    Down(cx, 200.0f);  // the board, below the control
+    Frame();
+    Up(cx, 200.0f);
+    Frame();
+    RunFor(1.5f);
+    EXPECT_TRUE(input->firstTouchOn);
+    EXPECT_FALSE(ShotTimes().empty());
 }
 
 TEST_F(InputManagerTest, FiveBallsLeftGiveExactlyFiveShotsAndTheArrowHidesAfterTheLast) {
