@@ -45,13 +45,19 @@ void GameObject::SetActive(bool value) {
 }
 
 void GameObject::RefreshActive(bool parentActive) {
-    const bool now = activeSelf_ && parentActive;
-    if (now != activeInHierarchy_) {
-        activeInHierarchy_ = now;
-        Engine* e = Engine::Current();
+    // Settle the flags of the whole subtree first, then run the hooks parent first: a component
+    // waking up already sees its children active, as engines do.
+    std::vector<Handle<GameObject>> changed;
+    CollectActiveChanges(parentActive, changed);
+    Engine* e = Engine::Current();
+    for (const Handle<GameObject>& h : changed) {
+        GameObject* g = h.get();
+        if (!g) continue;  // destroyed by an earlier hook
+        // The flag as it stands now: an earlier hook may have flipped this object again.
+        const bool now = g->activeInHierarchy_;
         // Index loop: a hook may add components to this object.
-        for (std::size_t i = 0; i < components_.size(); ++i) {
-            Component* c = components_[i].get();
+        for (std::size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
             if (c->destroying_) continue;
             if (now) {
                 if (e && !(e->inAwakeBatch() && !c->awoken_)) e->WakeComponent(c);
@@ -59,11 +65,18 @@ void GameObject::RefreshActive(bool parentActive) {
                 c->enableNotified_ = false;
                 c->OnDisable();
             }
-            if (activeInHierarchy_ != now) return;  // a hook flipped us again; that call finished the job
+            if (!h || g->activeInHierarchy_ != now) break;  // a hook changed it; that call did the rest
         }
     }
-    const std::vector<Transform*> kids = transform_->children();
-    for (Transform* ch : kids) ch->gameObject()->RefreshActive(activeInHierarchy_);
+}
+
+void GameObject::CollectActiveChanges(bool parentActive, std::vector<Handle<GameObject>>& out) {
+    const bool now = activeSelf_ && parentActive;
+    if (now != activeInHierarchy_) {
+        activeInHierarchy_ = now;
+        out.emplace_back(this);
+    }
+    for (Transform* ch : transform_->children()) ch->gameObject()->CollectActiveChanges(activeInHierarchy_, out);
 }
 
 void GameObject::OnParentChanged(bool wasRoot) {

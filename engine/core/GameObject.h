@@ -114,6 +114,7 @@ private:
     explicit GameObject(std::string name);
 
     Component* Attach(std::unique_ptr<Component> c);
+    void CollectActiveChanges(bool parentActive, std::vector<Handle<GameObject>>& out);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
