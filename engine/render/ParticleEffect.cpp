@@ -11,9 +11,18 @@
 
 namespace engine {
 
+// The first activation plays from Start (after code that made the effect has set it up);
+// every later one plays again at once, so a pooled effect handed out anew is not silent.
 void ParticleEffect::Start() {
     if (playOnAwake && !playing_) Play();
 }
+
+void ParticleEffect::OnEnable() {
+    if (playOnAwake && started()) Play();
+}
+
+// Switched off (a pooled effect given back): nothing of the old burst is left to show later.
+void ParticleEffect::OnDisable() { Stop(true); }
 
 void ParticleEffect::Play() {
     playing_ = true;

@@ -64,6 +64,8 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
 
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void Draw(Renderer2D& renderer) override;
 

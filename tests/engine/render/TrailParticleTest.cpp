@@ -145,3 +145,25 @@ TEST_F(ParticleFixture, PlayOnAwakeStartsInTheFrameLoop) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(ParticleReuse, AnEffectActivatedAgainPlaysAgain) {
+    Engine engine;
+    SceneManager::CreateScene("t");
+    auto* fx = GameObject::Create("fx")->AddComponent<ParticleEffect>();
+    fx->burstCount = 4;
+    fx->lifetimeMin = fx->lifetimeMax = 0.05f;
+    engine.RunFrames(1);
+    ASSERT_EQ(fx->particleCount(), 4);
+    fx->gameObject()->SetActive(false);
+    engine.RunFrames(30);  // the old burst has died out
+    fx->gameObject()->SetActive(true);
+    engine.RunFrames(1);
+    EXPECT_TRUE(fx->isPlaying());
+    EXPECT_EQ(fx->particleCount(), 4);
+}
+
+}  // namespace
+}  // namespace engine
