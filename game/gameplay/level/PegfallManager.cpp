@@ -282,6 +282,9 @@ Ball* PegfallManager::InstantiateBall(const engine::Vector3& spawnPosition, bool
         const bool trailOn = InputManager::Instance ? InputManager::Instance->ballTrailOn : true;
         ball->trail->SetEnabled(trailOn);
     }
+    // A ball the pool hands out again replaces the entry of its earlier life: that entry would
+    // count twice against the cap and, trimmed later, would send the live ball back to the pool.
+    std::erase_if(ballList, [ball](const engine::Handle<Ball>& h) { return h.get() == ball; });
     ballList.emplace_back(ball);
     if (static_cast<int>(ballList.size()) > BallLimitCount) {
         if (Ball* oldest = ballList.front().get()) DestroyBall(oldest);

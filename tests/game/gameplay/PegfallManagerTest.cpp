@@ -162,6 +162,19 @@ TEST_P(PegfallManagerCapTest, TheOldestEntryGoesWhenTheCapIsPassed) {
     EXPECT_EQ(extra->gameObject()->name, "Ball clone " + std::to_string(c.cap));
 }
 
+TEST_F(PegfallTestWorld, ABallHandedOutAgainHasOneEntryAndIsNotTrimmedByItsOldOne) {
+    engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+    Build();
+    Ball* first = AddBall(0.0f);
+    manager->DestroyBall(first);  // back to the pool; its entry stays in the list
+    Ball* again = AddBall(0.0f);  // the pool hands the same object out again
+    ASSERT_EQ(again, first);
+    EXPECT_EQ(manager->BallList().size(), 1u);
+    for (int i = 1; i < manager->BallLimitCount; ++i) AddBall(0.0f);
+    ASSERT_EQ(static_cast<int>(manager->BallList().size()), manager->BallLimitCount);
+    EXPECT_TRUE(engine::ObjectPool::IsSpawned(again->gameObject())) << "a full list trimmed nothing yet";
+}
+
 INSTANTIATE_TEST_SUITE_P(Platforms, PegfallManagerCapTest,
                          ::testing::Values(CapCase{"Android", engine::RuntimePlatform::Android, 500},
                                            CapCase{"IPhone", engine::RuntimePlatform::IPhonePlayer, 750},
