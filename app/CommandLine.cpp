@@ -25,7 +25,7 @@ bool ParseNumber(const std::string& text, T& out) {
 
 std::string CommandLine::Usage() {
     return "usage: pegfall [options]\n"
-           "       pegfall autoplay --level N [--aim angle:DEG | swipe:X | sweep | random] [options]\n"
+           "       pegfall autoplay --level N [--aim angle:DEG | swipe:X | sweep | random] [--cpi] [options]\n"
            "\n"
            "options:\n"
            "  --help               this text\n"
@@ -41,7 +41,8 @@ std::string CommandLine::Usage() {
            "  --scene NAME         start from this scene instead of the first of the build list\n"
            "  --dev / --release    force a development or a release build\n"
            "  --assets DIR         packed resources folder (default: the one beside the program)\n"
-           "  --max-seconds T      autoplay: give up after T seconds of game time (default 120)\n";
+           "  --max-seconds T      autoplay: give up after T seconds of game time (default 120)\n"
+           "  --cpi                autoplay: play the CPI test maps instead of the normal ones\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -71,6 +72,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.dev = true;
         } else if (a == "--release") {
             cl.dev = false;
+        } else if (a == "--cpi") {
+            cl.cpi = true;
         } else if (a == "--frames") {
             int64_t n = 0;
             if (!value(a, v)) return std::nullopt;

@@ -27,6 +27,8 @@ struct CommandLine {
     // autoplay
     std::optional<int> level;
     std::string aim = "sweep";
+    /// Play the CPI test map set instead of the normal maps.
+    bool cpi = false;
     double maxSeconds = 120.0;
 
     /// Parses argv (without argv[0]). On error returns nothing and sets `error`.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/Autoplay.h"
 #include "app/GameTypes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -149,6 +150,7 @@ int GameApp::RunFrames() {
 }
 
 int GameApp::Run() {
+    if (cl_.mode == CommandLine::Mode::Autoplay) return Autoplay::Run(*this);
     if (!SetUp()) return 1;
     if (!LoadFirstScene()) return 1;
     return RunFrames();

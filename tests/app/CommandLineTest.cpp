@@ -18,12 +18,13 @@ TEST(CommandLine, ParsesARunAndAnAutoplay) {
     EXPECT_EQ(run->screenshotFile, "a.png");
     EXPECT_DOUBLE_EQ(run->screenshotAt, 1.0);
 
-    auto ap = CommandLine::Parse({"autoplay", "--level", "3", "--aim", "angle:-20"}, err);
+    auto ap = CommandLine::Parse({"autoplay", "--level", "3", "--aim", "angle:-20", "--cpi"}, err);
     ASSERT_TRUE(ap) << err;
     EXPECT_EQ(ap->mode, CommandLine::Mode::Autoplay);
     EXPECT_TRUE(ap->headless);
     EXPECT_EQ(*ap->level, 3);
     EXPECT_EQ(ap->aim, "angle:-20");
+    EXPECT_TRUE(ap->cpi);
 }
 
 TEST(CommandLine, RejectsBadInputWithAReason) {

@@ -1,0 +1,432 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <random>
+
+#include "app/GameApp.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/IEngineSystem.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Screenshot.h"
+#include "engine/storage/Json.h"
+#include "game/gameplay/input/InputManager.h"
+#include "game/gameplay/level/LevelMapManager.h"
+#include "game/gameplay/level/PegfallManager.h"
+#include "game/gameplay/shared/GameEventListener.h"
+#include "game/metagame/profile/User.h"
+
+namespace pegfall {
+
+using engine::Vector2;
+using GameState = CustomEvent::GlobalGameState::GameState;
+
+// ---------------------------------------------------------------------------------------------
+// Aim plans
+
+std::optional<AimPlan> AimPlan::Parse(const std::string& text, std::string& error) {
+    AimPlan plan;
+    auto number = [&](const std::string& rest, double& out) {
+        char* end = nullptr;
+        out = std::strtod(rest.c_str(), &end);
+        return !rest.empty() && end == rest.c_str() + rest.size() && std::isfinite(out);
+    };
+    if (text == "sweep") {
+        plan.kind = Kind::Sweep;
+    } else if (text == "random") {
+        plan.kind = Kind::Random;
+    } else if (text.rfind("angle:", 0) == 0) {
+        plan.kind = Kind::Angle;
+        if (!number(text.substr(6), plan.value) || std::fabs(plan.value) > 60.0) {
+            error = "--aim angle:DEG takes degrees within -60..60, not \"" + text.substr(6) + "\"";
+            return std::nullopt;
+        }
+    } else if (text.rfind("swipe:", 0) == 0) {
+        plan.kind = Kind::Swipe;
+        if (!number(text.substr(6), plan.value)) {
+            error = "--aim swipe:X takes a number, not \"" + text.substr(6) + "\"";
+            return std::nullopt;
+        }
+    } else {
+        error = "--aim takes angle:DEG, swipe:X, sweep or random, not \"" + text + "\"";
+        return std::nullopt;
+    }
+    return plan;
+}
+
+std::string AimPlan::ToString() const {
+    char buf[64];
+    switch (kind) {
+        case Kind::Angle: std::snprintf(buf, sizeof buf, "angle:%g", value); return buf;
+        case Kind::Swipe: std::snprintf(buf, sizeof buf, "swipe:%g", value); return buf;
+        case Kind::Sweep: return "sweep";
+        case Kind::Random: return "random";
+    }
+    return "?";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Result
+
+std::string AutoplayResult::ToJson() const {
+    engine::Json j;
+    j["level"] = level;
+    j["mapIndex"] = mapIndex;
+    j["map"] = mapName;
+    j["cpiMaps"] = cpiMaps;
+    j["aim"] = aim;
+    j["outcome"] = outcome;
+    j["stars"] = stars;
+    j["score"] = score;
+    j["finalScore"] = finalScore;
+    j["ballLimit"] = ballLimit;
+    j["ballsShot"] = shotTimes.size();
+    j["shotTimes"] = engine::Json::array();
+    for (double t : shotTimes) j["shotTimes"].push_back(std::round(t * 1000.0) / 1000.0);
+    auto seconds = [](double s) { return s < 0 ? engine::Json(nullptr) : engine::Json(std::round(s * 1000.0) / 1000.0); };
+    j["secondsToDecision"] = seconds(decisionSeconds);
+    j["secondsToBooking"] = seconds(bookingSeconds);
+    j["chainsBroken"] = chainsBroken;
+    j["chainCount"] = chainCount;
+    j["colaExploded"] = colaExploded;
+    j["coinsEarned"] = coinsEarned;
+    j["stateLog"] = stateLog;
+    j["errors"] = errors;
+    j["gameSeconds"] = std::round(gameSeconds * 1000.0) / 1000.0;
+    j["frames"] = frames;
+    if (!error.empty()) j["error"] = error;
+    return j.dump();
+}
+
+namespace {
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+// Frames one aiming drag takes, and the largest drag per touch as a share of the screen width.
+constexpr int kDragFrames = 8;
+constexpr double kMaxStrokeWidths = 0.8;
+// Bursts of the sweep and random plans, and the sweep's angles.
+constexpr int kBursts = 5;
+constexpr double kSweepFrom = -45.0;
+constexpr double kSweepTo = 45.0;
+constexpr double kRandomLimit = 55.0;
+
+/// A finger for the game: pointer events queued by autoplay are handed to Input right after the
+/// input system has started the frame, the same way scripted and window input arrive.
+class AutoplayFinger final : public engine::IEngineSystem {
+public:
+    // Just after the InputSystem (-1000), before every component hook.
+    static constexpr int kOrder = -999;
+
+    void Queue(engine::InputEvent::Type type, Vector2 at) {
+        pending_.push_back(engine::InputEvent::Pointer(type, 7, at));
+    }
+    bool idle() const { return pending_.empty(); }
+
+    void OnPollInput() override {
+        // One event per frame, so a down, each move and the up land in frames of their own.
+        if (pending_.empty()) return;
+        engine::Input::Post(pending_.front());
+        pending_.pop_front();
+    }
+
+private:
+    std::deque<engine::InputEvent> pending_;
+};
+
+/// The shooter's turn about z in (-180, 180].
+double ShooterAngle(const InputManager& input) {
+    if (!input.ballShooter) return 0.0;
+    double z = input.ballShooter->transform()->rotation().eulerAngles().z;
+    while (z > 180.0) z -= 360.0;
+    while (z <= -180.0) z += 360.0;
+    return z;
+}
+
+double ShooterX(const InputManager& input) {
+    return input.ballShooter ? input.ballShooter->transform()->position().x : 0.0;
+}
+
+/// Queues one touch that drags by `dx` screen pixels, centred on the screen.
+void QueueStroke(AutoplayFinger& finger, double dx) {
+    const double w = engine::Screen::width();
+    const double y = engine::Screen::height() * 0.45;
+    const double x0 = w * 0.5 - dx * 0.5;
+    using T = engine::InputEvent::Type;
+    finger.Queue(T::PointerDown, {static_cast<float>(x0), static_cast<float>(y)});
+    for (int i = 1; i <= kDragFrames; ++i) {
+        const double x = x0 + dx * i / kDragFrames;
+        finger.Queue(T::PointerMove, {static_cast<float>(x), static_cast<float>(y)});
+    }
+    finger.Queue(T::PointerUp, {static_cast<float>(x0 + dx), static_cast<float>(y)});
+}
+
+/// The aim of each burst of a plan (angles in degrees, or shooter x for swipe plans).
+std::vector<double> BurstTargets(const AimPlan& plan, uint64_t seed) {
+    std::vector<double> targets;
+    switch (plan.kind) {
+        case AimPlan::Kind::Angle:
+        case AimPlan::Kind::Swipe: targets.push_back(plan.value); break;
+        case AimPlan::Kind::Sweep:
+            for (int i = 0; i < kBursts; ++i) targets.push_back(kSweepFrom + (kSweepTo - kSweepFrom) * i / (kBursts - 1));
+            break;
+        case AimPlan::Kind::Random: {
+            std::mt19937_64 rng(seed);
+            std::uniform_real_distribution<double> angle(-kRandomLimit, kRandomLimit);
+            for (int i = 0; i < kBursts; ++i) targets.push_back(angle(rng));
+            break;
+        }
+    }
+    return targets;
+}
+
+engine::GameObject* ActiveMap(const Script::PegfallManager& m, int* index) {
+    for (int i = 0; i < static_cast<int>(m.levelMaps.size()); ++i) {
+        engine::GameObject* map = m.levelMaps[i].get();
+        if (map && map->activeSelf()) {
+            if (index) *index = i;
+            return map;
+        }
+    }
+    return nullptr;
+}
+
+/// A listener object in the active scene that sets `raised` when `event` is raised.
+engine::GameObject* Listen(const std::shared_ptr<CustomEvent::GameEvent>& event, const std::string& name,
+                           std::shared_ptr<bool> raised) {
+    if (!event) return nullptr;
+    engine::GameObject* go = engine::GameObject::Create(name);
+    go->SetActive(false);
+    auto* l = go->AddComponent<CustomEvent::GameEventListener>();
+    l->gameEvent = event;
+    l->response.AddListener([raised = std::move(raised)] { *raised = true; });
+    go->SetActive(true);
+    return go;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Playing
+
+Script::PegfallManager* Autoplay::OpenGameScene(GameApp& app, std::string& error) {
+    engine::Engine& eng = app.engine();
+    const std::string& first =
+        app.commandLine().scene.empty() ? engine::SceneManager::BuildList().front() : app.commandLine().scene;
+    if (!Script::PegfallManager::Instance && !engine::SceneManager::LoadSceneNow(first)) {
+        error = "the scene \"" + first + "\" could not be loaded";
+        return nullptr;
+    }
+    for (int i = 0; i < 600 && !Script::PegfallManager::Instance; ++i) eng.Frame(kFrameSeconds);
+    Script::PegfallManager* manager = Script::PegfallManager::Instance.get();
+    if (!manager || !manager->gameState || !manager->globalLevelData) {
+        error = "no PegfallManager with its game state and level data came up within 10 s";
+        return nullptr;
+    }
+    eng.Frame(kFrameSeconds);  // every Start has run
+    eng.Frame(kFrameSeconds);
+    return manager;
+}
+
+AutoplayResult Autoplay::Play(GameApp& app, const AutoplayOptions& options) {
+    using engine::Time;
+    AutoplayResult r;
+    r.aim = options.inputFile.empty() ? options.aim.ToString() : "input:" + options.inputFile;
+    engine::Engine& eng = app.engine();
+
+    const int logId = engine::Debug::AddListener([&r](const std::string& text, const std::string&, engine::LogType type) {
+        if (text.rfind("GameState Changed", 0) == 0) r.stateLog.push_back(text);
+        if (type == engine::LogType::Error || type == engine::LogType::Exception) r.errors.push_back(text);
+    });
+    struct ListenerGuard {
+        int id;
+        ~ListenerGuard() { engine::Debug::RemoveListener(id); }
+    } guard{logId};
+
+    auto finger = std::make_unique<AutoplayFinger>();
+    AutoplayFinger& hand = *finger;
+    eng.AdoptSystem(std::move(finger), AutoplayFinger::kOrder);
+
+    const double runStart = Time::time;
+    const int64_t frameStart = Time::frameCount;
+    auto step = [&](int n = 1) {
+        for (int i = 0; i < n; ++i) eng.Frame(kFrameSeconds);
+    };
+    auto finish = [&]() -> AutoplayResult {
+        r.gameSeconds = Time::time - runStart;
+        r.frames = Time::frameCount - frameStart;
+        return r;
+    };
+
+    Script::PegfallManager* manager = OpenGameScene(app, r.error);
+    if (!manager) return finish();
+
+    if (options.cpiMaps) {
+        manager->ShowCPIMaps();
+        step();
+    }
+    // The asked level, reached the way the result screens' next / previous buttons go.
+    if (options.level) {
+        int guard = 10000;
+        while (manager->globalLevelData->currentPlayingLevel < *options.level && guard-- > 0) manager->GotoNextLevel();
+        while (manager->globalLevelData->currentPlayingLevel > *options.level && guard-- > 0) manager->GotoPrevLevel();
+        step(2);
+    }
+    r.level = manager->globalLevelData->currentPlayingLevel;
+    r.cpiMaps = manager->onCPITest;
+    if (engine::GameObject* map = ActiveMap(*manager, &r.mapIndex)) r.mapName = map->name;
+    if (manager->levelSettings && manager->levelSettings->ballLimit) r.ballLimit = manager->levelSettings->ballLimit->InitialValue;
+    r.chainCount = static_cast<int>(manager->chains.size());
+    const int coinsBefore = Moravel::Core::User::Coin();
+
+    auto failed = std::make_shared<bool>(false);
+    auto booked = std::make_shared<bool>(false);
+    const engine::Handle<engine::GameObject> failProbe(Listen(manager->failEvent, "Autoplay fail probe", failed));
+    const engine::Handle<engine::GameObject> successProbe(Listen(manager->successEvent, "Autoplay success probe", booked));
+
+    // Start: a tap on the waiting board, as a player starts; a scene without a start control
+    // falls back to the manager's start operation.
+    double t0 = -1.0;
+    auto state = [&] { return manager->gameState->CurrentState.Value(); };
+    if (options.inputFile.empty()) {
+        if (options.tapToStart) {
+            using T = engine::InputEvent::Type;
+            const Vector2 centre{engine::Screen::width() * 0.5f, engine::Screen::height() * 0.45f};
+            hand.Queue(T::PointerDown, centre);
+            hand.Queue(T::PointerUp, centre);
+            for (int i = 0; i < 30 && state() != GameState::Running; ++i) step();
+        }
+        if (state() != GameState::Running) {
+            if (options.tapToStart) r.errors.push_back("autoplay: the tap on the waiting board did not start the level");
+            manager->OnGameStart();
+            step();
+        }
+    }
+
+    InputManager* input = InputManager::Instance.get();
+    const std::vector<double> targets = BurstTargets(options.aim, options.seed);
+    const bool swipe = options.aim.kind == AimPlan::Kind::Swipe;
+    if (swipe && input && input->shootingType != InputManager::ShootingType::SWIPE) input->OnShootMethodChanged(true);
+    const int perBurst = std::max(1, r.ballLimit / static_cast<int>(targets.size()));
+    std::size_t burst = 0;
+    bool aiming = options.inputFile.empty();
+    int shotsAtBurstStart = 0;
+    int lastLeft = -1;
+
+    auto ballsLeft = [&] {
+        return manager->levelSettings && manager->levelSettings->ballLimit ? manager->levelSettings->ballLimit->RuntimeValue : 0;
+    };
+    auto now = [&] { return t0 < 0 ? 0.0 : Time::time - t0; };
+
+    while (true) {
+        if (t0 < 0 && state() == GameState::Running) t0 = Time::time;
+        if (t0 >= 0 && Time::time - t0 > options.maxSeconds) break;
+        if (t0 < 0 && Time::time - runStart > options.maxSeconds) break;
+
+        // Shots: every drop of the balls left is one ball fired.
+        const int left = ballsLeft();
+        if (state() == GameState::Running && lastLeft >= 0 && left < lastLeft) {
+            for (int k = left; k < lastLeft; ++k) r.shotTimes.push_back(now());
+        }
+        lastLeft = left;
+
+        if (r.decisionSeconds < 0 && t0 >= 0 && state() == GameState::GameOver) r.decisionSeconds = now();
+        if (*failed) {
+            r.outcome = "fail";
+            r.completed = true;
+            break;
+        }
+        if (*booked) {
+            r.outcome = "success";
+            r.bookingSeconds = now();
+            r.completed = true;
+            break;
+        }
+
+        // Aiming: each burst turns (or slides) the cup with one or more strokes, then pours its
+        // share; the last burst pours whatever is left.
+        if (aiming && input && hand.idle() && state() == GameState::Running && left > 0) {
+            const int shotInBurst = static_cast<int>(r.shotTimes.size()) - shotsAtBurstStart;
+            const bool pourDone = burst == 0 || (burst < targets.size() && shotInBurst >= perBurst);
+            if (pourDone && burst < targets.size()) {
+                const double w = engine::Screen::width();
+                double dx = 0.0;
+                if (swipe) {
+                    const double half = (input->swipeXLimitMax - input->swipeXLimitMin) * 0.5;
+                    const double perWidth = input->swipeControlSensitivity * half;
+                    const double target = std::clamp(targets[burst], static_cast<double>(input->swipeXLimitMin),
+                                                     static_cast<double>(input->swipeXLimitMax));
+                    dx = perWidth > 0 ? (target - ShooterX(*input)) / perWidth * w : 0.0;
+                    if (std::fabs(target - ShooterX(*input)) < 0.01) dx = 0.0;
+                } else {
+                    const double sens = input->angleControlSensitivity;
+                    dx = sens > 0 ? (targets[burst] - ShooterAngle(*input)) / sens * w : 0.0;
+                    if (std::fabs(targets[burst] - ShooterAngle(*input)) < 0.05) dx = 0.0;
+                }
+                const double limit = kMaxStrokeWidths * w;
+                if (std::fabs(dx) > limit) {
+                    // A long turn takes several touches; the burst is aimed again after this one.
+                    QueueStroke(hand, dx > 0 ? limit : -limit);
+                } else {
+                    QueueStroke(hand, dx);
+                    shotsAtBurstStart = static_cast<int>(r.shotTimes.size());
+                    ++burst;
+                }
+            }
+        }
+        step();
+    }
+
+    r.stars = manager->globalLevelData->obtainStarCount;
+    r.score = manager->globalLevelData->score;
+    if (input && input->scoreValue) r.finalScore = input->scoreValue->RuntimeValue;
+    r.chainsBroken = manager->jointBreakEventCount.Value();
+    r.colaExploded = manager->isCokeExploded;
+    r.coinsEarned = Moravel::Core::User::Coin() - coinsBefore;
+    const AutoplayResult played = finish();
+
+    // A screenshot asked for a moment after the decision (--screenshot/--at) still gets its frame.
+    for (int i = 0; i < 60 * 30 && engine::Screenshot::pendingCount() > 0 && Time::time - runStart < options.maxSeconds; ++i) {
+        step();
+    }
+
+    if (failProbe) engine::Destroy(failProbe.get());
+    if (successProbe) engine::Destroy(successProbe.get());
+    return played;
+}
+
+int Autoplay::Run(GameApp& app) {
+    const CommandLine& cl = app.commandLine();
+    std::string error;
+    const auto aim = AimPlan::Parse(cl.aim, error);
+    if (!aim) {
+        std::fprintf(stderr, "pegfall: %s\n", error.c_str());
+        return 2;
+    }
+    if (!app.SetUp()) return 1;
+    AutoplayOptions o;
+    o.level = cl.level;
+    o.aim = *aim;
+    o.seed = cl.seed;
+    o.maxSeconds = cl.maxSeconds;
+    o.inputFile = cl.inputFile;
+    o.cpiMaps = cl.cpi;
+    const AutoplayResult r = Autoplay::Play(app, o);
+    std::printf("%s\n", r.ToJson().c_str());
+    std::fflush(stdout);
+    return r.completed ? 0 : 1;
+}
+
+}  // namespace pegfall

@@ -1,0 +1,111 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Script {
+class PegfallManager;
+}
+
+namespace pegfall {
+
+class GameApp;
+
+/// How autoplay aims the shooter. Every plan is played as a player would: a finger goes down,
+/// drags, lifts, and the shooter pours until the next touch or until the balls run out.
+struct AimPlan {
+    enum class Kind {
+        Angle,  ///< one drag turns the cup to `value` degrees (positive: to the right), then pour
+        Swipe,  ///< swipe aiming; one drag slides the cup to x = `value`, then pour
+        Sweep,  ///< bursts of balls at angles spread evenly from -45 to +45 degrees
+        Random  ///< bursts of balls at seeded random angles within +-55 degrees
+    };
+    Kind kind = Kind::Sweep;
+    double value = 0.0;
+
+    /// Reads "angle:DEG", "swipe:X", "sweep" or "random"; nothing with `error` set otherwise.
+    static std::optional<AimPlan> Parse(const std::string& text, std::string& error);
+    std::string ToString() const;
+};
+
+/// What one autoplay run is asked to do.
+struct AutoplayOptions {
+    /// Progression index to play; none: the stored next level (highest level won + 1).
+    std::optional<int> level;
+    AimPlan aim;
+    /// Seeds the aim of the "random" plan (the game's own random source is seeded by the app).
+    uint64_t seed = 1;
+    /// Game seconds after which the run gives up (outcome "timeout").
+    double maxSeconds = 120.0;
+    /// Scripted pointer input (an InputScript file) instead of the aim plan; the run still ends
+    /// at the booked win or the failure.
+    std::string inputFile;
+    /// Play the CPI test maps (switched in as the debug pause screen does) instead of the normal ones.
+    bool cpiMaps = false;
+    /// Start the level by tapping the waiting board (true), or by calling OnGameStart directly
+    /// when the scene has no start control.
+    bool tapToStart = true;
+};
+
+/// What happened in one autoplay run. Times are game seconds since the start control.
+struct AutoplayResult {
+    /// The run reached a decision (success booked or failure) within the time budget.
+    bool completed = false;
+    /// Why the run could not be played (empty when it could).
+    std::string error;
+    int level = -1;
+    int mapIndex = -1;
+    std::string mapName;
+    bool cpiMaps = false;
+    std::string aim;
+    /// "success", "fail" or "timeout".
+    std::string outcome = "timeout";
+    int stars = 0;
+    /// The goal's total: the summed weight of the balls that reached it.
+    float score = 0.0f;
+    /// The level's score value after the finale's chain multipliers.
+    float finalScore = 0.0f;
+    int ballLimit = 0;
+    std::vector<double> shotTimes;
+    double decisionSeconds = -1.0;
+    double bookingSeconds = -1.0;
+    int chainsBroken = 0;
+    int chainCount = 0;
+    bool colaExploded = false;
+    int coinsEarned = 0;
+    /// The "GameState Changed" lines of the log, in order.
+    std::vector<std::string> stateLog;
+    /// Every error line of the log during the run.
+    std::vector<std::string> errors;
+    /// Game seconds simulated in the whole run (loading and waiting included) and frames run.
+    double gameSeconds = 0.0;
+    int64_t frames = 0;
+
+    /// One JSON object with every figure above.
+    std::string ToJson() const;
+};
+
+/// Plays levels of the real game scene headless, from the start control to the booked win or
+/// the failure, through scripted pointer input, and reports what happened.
+class Autoplay {
+public:
+    /// Plays one level in an engine that `app` has set up (GameApp::SetUp): loads the first
+    /// scene of the build list, waits for the game scene, moves to the asked level with the
+    /// next / previous operations (which store nothing), taps to start, aims and pours, then
+    /// runs frames until the win is booked, the level is lost or `maxSeconds` pass. Writes the
+    /// settings store and the profile exactly as a real play does.
+    static AutoplayResult Play(GameApp& app, const AutoplayOptions& options);
+
+    /// Loads the first scene of the build list in an engine that `app` has set up and runs frames
+    /// until the game scene's manager has started (at most 10 s of game time). The manager, or
+    /// nullptr with `error` set.
+    static Script::PegfallManager* OpenGameScene(GameApp& app, std::string& error);
+
+    /// The command "pegfall autoplay ...": sets up `app`, plays, prints the result as one JSON
+    /// line. 0 when the run completed, 1 when it could not be set up or ran out of time, 2 for a
+    /// bad --aim.
+    static int Run(GameApp& app);
+};
+
+}  // namespace pegfall

@@ -1,0 +1,438 @@
+// The shipped game scene and its level maps played through the real app, headless: every map is
+// won with three stars by a sensible aim and lost by a bad one, progress survives a restart, and
+// retry / next / previous move between the maps without storing anything.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/VirtualCamera.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/gameplay/chains/ChainManager.h"
+#include "game/gameplay/chains/DeadZone.h"
+#include "game/gameplay/chains/Pin.h"
+#include "game/gameplay/chains/PinParent.h"
+#include "game/gameplay/input/InputManager.h"
+#include "game/gameplay/level/LevelMapManager.h"
+#include "game/gameplay/level/PegfallManager.h"
+#include "game/gameplay/moving/CinemachineShaker.h"
+#include "game/gameplay/moving/MovingObject.h"
+#include "game/gameplay/moving/RotationObject.h"
+#include "game/gameplay/moving/Theme.h"
+#include "game/metagame/profile/User.h"
+#include "game/triggers/clear/GameClearCheckerByBallWeight.h"
+#include "game/triggers/obstacles/BlackHoleBomb.h"
+#include "game/triggers/obstacles/BreakableBlock.h"
+#include "game/triggers/obstacles/RainbowBomb.h"
+#include "game/triggers/passthrough/BallModifier.h"
+#include "game/triggers/passthrough/BallMultiplyer.h"
+#include "game/triggers/passthrough/Blackhole.h"
+#include "game/triggers/passthrough/Morpher.h"
+#include "game/ui/ingame/UIManager.h"
+#include "tests/game/level/LevelTestSupport.h"
+
+namespace pegfall::testing {
+namespace {
+
+using GameState = CustomEvent::GlobalGameState::GameState;
+using Script::PegfallManager;
+
+// One shipped map: how to reach it, an aim that wins it and one that loses it.
+struct MapCase {
+    const char* map;
+    int level;  // progression index that shows it (normal maps) or index in the CPI set
+    bool cpi;
+    const char* goodAim;
+    const char* badAim;
+};
+
+const MapCase kMaps[] = {
+    {"Map01", 0, false, "angle:0", "angle:60"},
+    {"Map02", 1, false, "angle:15", "angle:-60"},
+    {"Map03", 2, false, "angle:20", "angle:-40"},
+    {"CPI01", 0, true, "angle:0", "angle:45"},
+};
+
+std::string CaseName(const ::testing::TestParamInfo<MapCase>& info) { return info.param.map; }
+
+AutoplayOptions Options(const MapCase& c, const char* aim) {
+    AutoplayOptions o;
+    o.level = c.level;
+    o.cpiMaps = c.cpi;
+    std::string error;
+    o.aim = *AimPlan::Parse(aim, error);
+    o.maxSeconds = 60.0;
+    return o;
+}
+
+int IndexOf(const std::vector<std::string>& lines, const std::string& prefix) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+engine::GameObject* ActiveMap(const PegfallManager& m) {
+    for (const auto& map : m.levelMaps) {
+        if (map && map->activeSelf()) return map.get();
+    }
+    return nullptr;
+}
+
+int ActiveMapCount(const PegfallManager& m) {
+    return static_cast<int>(std::count_if(m.levelMaps.begin(), m.levelMaps.end(),
+                                          [](const auto& map) { return map && map->activeSelf(); }));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+class ShippedMap : public LevelTest, public ::testing::WithParamInterface<MapCase> {};
+
+TEST_P(ShippedMap, ASensibleAimWinsWithThreeStarsAndBooksTheWin) {
+    const MapCase& c = GetParam();
+    const AutoplayResult r = Autoplay::Play(Start(), Options(c, c.goodAim));
+    ASSERT_TRUE(r.completed) << r.ToJson();
+    EXPECT_EQ(r.mapName, c.map);
+    EXPECT_EQ(r.level, c.level);
+    EXPECT_EQ(r.outcome, "success") << r.ToJson();
+    EXPECT_EQ(r.stars, 3);
+    EXPECT_GE(r.score, 1.0f);
+    EXPECT_TRUE(r.errors.empty()) << r.ToJson();
+
+    // Every ball of the allowance was poured, at least the shot interval apart.
+    EXPECT_EQ(static_cast<int>(r.shotTimes.size()), r.ballLimit);
+    for (std::size_t i = 1; i < r.shotTimes.size(); ++i) EXPECT_GE(r.shotTimes[i] - r.shotTimes[i - 1], 0.1 - 1e-3) << i;
+
+    // The finale ran through every chain line to the cola, then booked the win.
+    EXPECT_GE(r.chainCount, 3);
+    EXPECT_EQ(r.chainsBroken, r.chainCount);
+    EXPECT_TRUE(r.colaExploded);
+    EXPECT_GT(r.decisionSeconds, r.shotTimes.back());
+    EXPECT_GT(r.bookingSeconds, r.decisionSeconds);
+    const int running = IndexOf(r.stateLog, "GameState Changed : Running");
+    const int checking = IndexOf(r.stateLog, "GameState Changed : CheckingClearOrNot");
+    const int over = IndexOf(r.stateLog, "GameState Changed : GameOver");
+    EXPECT_TRUE(running >= 0 && running < checking && checking < over) << r.ToJson();
+
+    // Booked as a real win: stars per level, the highest level won, new stars paid as coins.
+    EXPECT_EQ(r.coinsEarned, 3);
+    EXPECT_EQ(engine::SettingsStore::GetInt("ObtainStarCountInLevel" + std::to_string(c.level), 0), 3);
+    EXPECT_EQ(engine::SettingsStore::GetInt("lastClearLevel", -1), c.level);
+    EXPECT_EQ(Moravel::Core::User::Coin(), 3);
+}
+
+TEST_P(ShippedMap, ABadAimFailsAndStoresNothing) {
+    const MapCase& c = GetParam();
+    const AutoplayResult r = Autoplay::Play(Start(), Options(c, c.badAim));
+    ASSERT_TRUE(r.completed) << r.ToJson();
+    EXPECT_EQ(r.mapName, c.map);
+    EXPECT_EQ(r.outcome, "fail") << r.ToJson();
+    EXPECT_LT(r.stars, 3);
+    EXPECT_EQ(static_cast<int>(r.shotTimes.size()), r.ballLimit);
+    EXPECT_LT(r.bookingSeconds, 0.0);
+    EXPECT_EQ(r.chainsBroken, 0);
+    EXPECT_FALSE(r.colaExploded);
+    EXPECT_EQ(r.coinsEarned, 0);
+    EXPECT_FALSE(engine::SettingsStore::HasKey("lastClearLevel"));
+    EXPECT_FALSE(engine::SettingsStore::HasKey("ObtainStarCountInLevel" + std::to_string(c.level)));
+    EXPECT_TRUE(r.errors.empty()) << r.ToJson();
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, ShippedMap, ::testing::ValuesIn(kMaps), CaseName);
+
+// ---------------------------------------------------------------------------------------------
+
+using GameScene = LevelTest;
+
+TEST_F(GameScene, HoldsEveryPartALevelNeeds) {
+    std::string error;
+    PegfallManager* m = Autoplay::OpenGameScene(Start(), error);
+    ASSERT_NE(m, nullptr) << error;
+    EXPECT_TRUE(errors.empty()) << errors.front();
+
+    EXPECT_EQ(m->gameState->CurrentState.Value(), GameState::WaitingForStarting);
+    ASSERT_TRUE(m->clearCheckGuage);
+    ASSERT_TRUE(m->camera);
+    EXPECT_NE(m->camera->GetComponent<CameraUtil::CinemachineShaker>(), nullptr);
+    ASSERT_TRUE(m->coke && m->cokeInitPosition && m->cokeRunningPosition);
+    EXPECT_TRUE(m->ballPrefab);
+    ASSERT_TRUE(InputManager::Instance);
+    EXPECT_TRUE(InputManager::Instance->ballShooter && InputManager::Instance->ballShooterArrowGuage &&
+                InputManager::Instance->arrowTimingFirePosition);
+
+    // At least three chain lines under the goal, the first line first, each with its label.
+    ASSERT_GE(m->chains.size(), 3u);
+    float above = m->clearCheckGuage->transform()->position().y;
+    for (std::size_t i = 0; i < m->chains.size(); ++i) {
+        ChainManager* chain = m->chains[i].get();
+        ASSERT_NE(chain, nullptr);
+        EXPECT_EQ(chain->isFirstLine, i == 0) << i;
+        EXPECT_LT(chain->transform()->position().y, above) << i;
+        above = chain->transform()->position().y;
+        EXPECT_GE(chain->joints.size(), 2u);
+        ASSERT_TRUE(chain->scoreText);
+        if (i > 0) {
+            EXPECT_EQ(chain->scoreText->text, "x" + std::to_string(static_cast<int>(chain->scoreMultiplyer)));
+        }
+    }
+
+    // Both map sets; every map has its settings, pins in the three looks, walls, a dead zone, and
+    // a moving and a rotating part.
+    auto checkMaps = [](engine::GameObject* parent, int atLeast) {
+        ASSERT_NE(parent, nullptr);
+        ASSERT_GE(static_cast<int>(parent->transform()->childCount()), atLeast);
+        for (engine::Transform* t : parent->transform()->children()) {
+            engine::GameObject* map = t->gameObject();
+            SCOPED_TRACE(map->name);
+            auto* lmm = map->GetComponent<Script::LevelMapManager>();
+            ASSERT_NE(lmm, nullptr);
+            ASSERT_TRUE(lmm->setting && lmm->setting->ballLimit);
+            EXPECT_GT(lmm->setting->ballLimit->InitialValue, 0);
+            EXPECT_LT(lmm->setting->goalScore, lmm->setting->goalScoreTwoStar);
+            EXPECT_LT(lmm->setting->goalScoreTwoStar, lmm->setting->goalScoreThreeStar);
+            const auto pins = map->GetComponentsInChildren<Script::CustomTrigger::PinParent>(true);
+            EXPECT_GE(pins.size(), 20u);
+            for (auto* p : pins) EXPECT_TRUE(p->normalPin && p->woodPin && p->darkPin && p->theme);
+            EXPECT_FALSE(map->GetComponentsInChildren<DeadZone>(true).empty());
+            EXPECT_FALSE(map->GetComponentsInChildren<Moving::MovingObject>(true).empty());
+            EXPECT_FALSE(map->GetComponentsInChildren<Moving::RotationObject>(true).empty());
+            EXPECT_FALSE(map->GetComponentsInChildren<engine::Collider2D>(true).empty());
+        }
+    };
+    checkMaps(m->levelMapParent.get(), 3);
+    checkMaps(m->cpiTestLevelMapParent.get(), 1);
+
+    // Zones: some on every map, every kind somewhere.
+    int modifiers = 0, multipliers = 0, holes = 0, morphers = 0, blocks = 0, holeBombs = 0, rainbows = 0;
+    for (engine::GameObject* parent : {m->levelMapParent.get(), m->cpiTestLevelMapParent.get()}) {
+        for (engine::Transform* t : parent->transform()->children()) {
+            engine::GameObject* map = t->gameObject();
+            int zones = 0;
+            auto count = [&](auto* sample, int& total) {
+                using T = std::remove_pointer_t<decltype(sample)>;
+                const int n = static_cast<int>(map->GetComponentsInChildren<T>(true).size());
+                total += n;
+                zones += n;
+            };
+            count(static_cast<Script::CustomTrigger::BallModifier*>(nullptr), modifiers);
+            count(static_cast<Script::CustomTrigger::BallMultiplyer*>(nullptr), multipliers);
+            count(static_cast<Script::CustomTrigger::Blackhole*>(nullptr), holes);
+            count(static_cast<Script::CustomTrigger::Morpher*>(nullptr), morphers);
+            count(static_cast<Script::CustomTrigger::BreakableBlock*>(nullptr), blocks);
+            count(static_cast<Script::CustomTrigger::RainbowBomb*>(nullptr), rainbows);
+            holeBombs += static_cast<int>(map->GetComponentsInChildren<Script::CustomTrigger::BlackHoleBomb>(true).size());
+            EXPECT_GE(zones, 2) << map->name;
+        }
+    }
+    EXPECT_GE(modifiers, 4);  // grow, shrink, remove, recolour
+    EXPECT_GT(multipliers, 0);
+    EXPECT_GE(holes, 2);
+    EXPECT_GT(morphers, 0);
+    EXPECT_GT(blocks, 0);
+    EXPECT_GT(holeBombs, rainbows);  // a rainbow bomb is a black-hole bomb too
+    EXPECT_GT(rainbows, 0);
+    EXPECT_EQ(ActiveMapCount(*m), 1);
+}
+
+TEST_F(GameScene, PinsFollowTheBoardTheme) {
+    std::string error;
+    GameApp& game = Start();
+    PegfallManager* m = Autoplay::OpenGameScene(game, error);
+    ASSERT_NE(m, nullptr) << error;
+    auto pins = ActiveMap(*m)->GetComponentsInChildren<Script::CustomTrigger::PinParent>(false);
+    ASSERT_FALSE(pins.empty());
+    ASSERT_TRUE(pins.front()->theme);
+    std::shared_ptr<Theme> theme = pins.front()->theme;
+
+    const struct {
+        Theme::gameTheme theme;
+        bool normal, wood, dark;
+    } looks[] = {{Theme::gameTheme::WOOD, false, true, false},
+                 {Theme::gameTheme::DARK, false, false, true},
+                 {Theme::gameTheme::NORMAL, true, false, false}};
+    for (const auto& look : looks) {
+        theme->RuntimeTheme.SetValue(look.theme);
+        game.engine().RunFrames(2);
+        for (auto* p : pins) {
+            EXPECT_EQ(p->normalPin->gameObject()->activeSelf(), look.normal);
+            EXPECT_EQ(p->woodPin->gameObject()->activeSelf(), look.wood);
+            EXPECT_EQ(p->darkPin->gameObject()->activeSelf(), look.dark);
+        }
+    }
+}
+
+TEST_F(GameScene, RetryNextAndPreviousMoveBetweenMapsAndStoreNothing) {
+    std::string error;
+    GameApp& game = Start();
+    PegfallManager* m = Autoplay::OpenGameScene(game, error);
+    ASSERT_NE(m, nullptr) << error;
+    auto* ui = engine::GameObject::Find("Canvas") ? engine::GameObject::Find("Canvas")->GetComponent<UIManager>() : nullptr;
+    ASSERT_NE(ui, nullptr);
+    ASSERT_EQ(m->globalLevelData->currentPlayingLevel, 0);
+    ASSERT_EQ(ActiveMap(*m)->name, "Map01");
+
+    enum class Move { Next, Prev, Retry };
+    const struct {
+        Move move;
+        int level;
+        const char* map;
+    } steps[] = {
+        {Move::Next, 1, "Map02"}, {Move::Next, 2, "Map03"}, {Move::Next, 3, "Map01"},  // wraps to the first
+        {Move::Prev, 2, "Map03"}, {Move::Retry, 2, "Map03"}, {Move::Prev, 1, "Map02"},
+        {Move::Prev, 0, "Map01"}, {Move::Prev, -1, "Map03"},  // back from the first shows the last
+    };
+    for (const auto& s : steps) {
+        // A run in progress is abandoned by every move.
+        m->OnGameStart();
+        game.engine().RunFrames(3);
+        switch (s.move) {
+            case Move::Next: m->GotoNextLevel(); break;
+            case Move::Prev: m->GotoPrevLevel(); break;
+            case Move::Retry: m->RetryCurrentLevel(); break;
+        }
+        game.engine().RunFrames(2);
+        SCOPED_TRACE(s.map);
+        EXPECT_EQ(m->globalLevelData->currentPlayingLevel, s.level);
+        EXPECT_EQ(ActiveMapCount(*m), 1);
+        ASSERT_NE(ActiveMap(*m), nullptr);
+        EXPECT_EQ(ActiveMap(*m)->name, s.map);
+        EXPECT_EQ(m->gameState->CurrentState.Value(), GameState::WaitingForStarting);
+        auto* lmm = ActiveMap(*m)->GetComponent<Script::LevelMapManager>();
+        EXPECT_EQ(m->levelSettings, lmm->setting);
+        EXPECT_EQ(InputManager::levelSettings, lmm->setting);
+        EXPECT_EQ(lmm->setting->ballLimit->RuntimeValue, lmm->setting->ballLimit->InitialValue);
+        EXPECT_EQ(m->globalLevelData->score, 0.0f);
+        // The screens are back on the waiting panel.
+        ASSERT_NE(ui->CurrentPanel(), nullptr);
+        EXPECT_EQ(ui->CurrentPanel()->name, "WaitingPanel");
+    }
+    EXPECT_FALSE(engine::SettingsStore::HasKey("lastClearLevel"));
+}
+
+TEST_F(GameScene, ProgressSurvivesARestart) {
+    // A first start plays the first level and wins it.
+    AutoplayOptions o;
+    std::string error;
+    o.aim = *AimPlan::Parse("angle:0", error);
+    const AutoplayResult first = Autoplay::Play(Start(), o);
+    ASSERT_EQ(first.outcome, "success") << first.ToJson();
+    ASSERT_EQ(first.level, 0);
+
+    // A new start over the same data folder continues at the next level, with the coins kept.
+    PegfallManager* m = Autoplay::OpenGameScene(Start(), error);
+    ASSERT_NE(m, nullptr) << error;
+    EXPECT_EQ(PegfallManager::GetLastClearLevel(), 0);
+    EXPECT_EQ(m->globalLevelData->currentPlayingLevel, 1);
+    EXPECT_EQ(ActiveMap(*m)->name, "Map02");
+    EXPECT_EQ(engine::SettingsStore::GetInt("ObtainStarCountInLevel0", 0), 3);
+    EXPECT_EQ(Moravel::Core::User::Coin(), 3);
+
+    // Winning that one too adds its coins to the stored ones.
+    const AutoplayResult second = Autoplay::Play(Start(), o);
+    ASSERT_EQ(second.outcome, "success") << second.ToJson();
+    EXPECT_EQ(second.level, 1);
+    EXPECT_EQ(second.coinsEarned, 3);
+    Start();
+    EXPECT_EQ(PegfallManager::GetLastClearLevel(), 1);
+    EXPECT_EQ(Moravel::Core::User::Coin(), 6);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+using AutoplayRun = LevelTest;
+
+TEST_F(AutoplayRun, TheSameSeedPlaysTheSameLevelBallForBall) {
+    AutoplayOptions o;
+    std::string error;
+    o.aim = *AimPlan::Parse("random", error);
+    o.seed = 7;
+    AutoplayResult a = Autoplay::Play(Start(7), o);
+    app.reset();
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    AutoplayResult b = Autoplay::Play(Start(7), o);
+    ASSERT_TRUE(a.completed && b.completed);
+    EXPECT_EQ(a.score, b.score);
+    EXPECT_EQ(a.outcome, b.outcome);
+    EXPECT_EQ(a.shotTimes, b.shotTimes);
+    EXPECT_EQ(a.decisionSeconds, b.decisionSeconds);
+    EXPECT_EQ(a.stateLog, b.stateLog);
+}
+
+TEST_F(AutoplayRun, EveryAimPlanPlaysToADecision) {
+    for (const char* aim : {"sweep", "random", "swipe:-3", "angle:-30"}) {
+        SCOPED_TRACE(aim);
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        AutoplayOptions o;
+        std::string error;
+        o.aim = *AimPlan::Parse(aim, error);
+        const AutoplayResult r = Autoplay::Play(Start(), o);
+        ASSERT_TRUE(r.completed) << r.ToJson();
+        EXPECT_TRUE(r.outcome == "success" || r.outcome == "fail");
+        EXPECT_EQ(static_cast<int>(r.shotTimes.size()), r.ballLimit);
+        EXPECT_TRUE(r.errors.empty()) << r.ToJson();
+        if (o.aim.kind == AimPlan::Kind::Swipe) {
+            ASSERT_TRUE(InputManager::Instance);
+            EXPECT_NEAR(InputManager::Instance->ballShooter->transform()->position().x, -3.0f, 0.05f);
+        }
+        if (o.aim.kind == AimPlan::Kind::Angle) {
+            ASSERT_TRUE(InputManager::Instance);
+            float z = InputManager::Instance->ballShooter->transform()->rotation().eulerAngles().z;
+            if (z > 180.0f) z -= 360.0f;
+            EXPECT_NEAR(z, -30.0f, 0.1f);
+        }
+    }
+}
+
+TEST_F(AutoplayRun, AGivenTimeBudgetEndsTheRunUndecided) {
+    AutoplayOptions o;
+    std::string error;
+    o.aim = *AimPlan::Parse("angle:0", error);
+    o.maxSeconds = 2.0;
+    const AutoplayResult r = Autoplay::Play(Start(), o);
+    EXPECT_FALSE(r.completed);
+    EXPECT_EQ(r.outcome, "timeout");
+    EXPECT_LT(r.shotTimes.size(), static_cast<std::size_t>(r.ballLimit));
+    EXPECT_FALSE(engine::SettingsStore::HasKey("lastClearLevel"));
+}
+
+TEST(AimPlanText, ReadsEveryPlanAndRejectsTheRest) {
+    const struct {
+        const char* text;
+        bool ok;
+        AimPlan::Kind kind;
+        double value;
+    } cases[] = {
+        {"sweep", true, AimPlan::Kind::Sweep, 0},       {"random", true, AimPlan::Kind::Random, 0},
+        {"angle:-12.5", true, AimPlan::Kind::Angle, -12.5}, {"angle:60", true, AimPlan::Kind::Angle, 60},
+        {"swipe:3", true, AimPlan::Kind::Swipe, 3},     {"angle:61", false, {}, 0},
+        {"angle:", false, {}, 0},                       {"angle:ten", false, {}, 0},
+        {"swipe:1x", false, {}, 0},                     {"left", false, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        const auto plan = AimPlan::Parse(c.text, error);
+        ASSERT_EQ(plan.has_value(), c.ok);
+        if (!c.ok) {
+            EXPECT_NE(error.find("--aim"), std::string::npos) << error;
+            continue;
+        }
+        EXPECT_EQ(plan->kind, c.kind);
+        EXPECT_DOUBLE_EQ(plan->value, c.value);
+        EXPECT_EQ(AimPlan::Parse(plan->ToString(), error)->kind, c.kind);
+    }
+}
+
+}  // namespace
+}  // namespace pegfall::testing
