@@ -7,6 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/reactive/Reactive.h"
 #include "engine/reactive/ReactiveScheduler.h"
@@ -39,6 +41,7 @@ bool EngineRuntime::Install(Engine& engine, const RuntimeOptions& options) {
     engine.AdoptSystem(std::make_unique<ReactiveSystem>(), 150);
     engine.AdoptSystem(std::make_unique<TweenPump>(), 200);
     ObjectPool::Install(engine);  // order 300
+    Physics2D::Install(engine);
     return true;
 }
 
@@ -48,6 +51,7 @@ void EngineRuntime::RegisterEngineTypes(TypeRegistry& registry) {
         .Field("sceneName", &SceneSwitch::sceneName)
         .Field("buildIndex", &SceneSwitch::buildIndex)
         .Field("delay", &SceneSwitch::delay);
+    RegisterPhysicsTypes(registry);
     RegisterRenderTypes(registry);
     RegisterUiTypes(registry);
 }

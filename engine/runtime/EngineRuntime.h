@@ -18,7 +18,8 @@ struct RuntimeOptions {
 };
 
 /// Installs the engine's frame systems into `engine` in their frame order: input, routines,
-/// streams, tweens, the object pool, physics and (when video is on) rendering.
+/// streams, tweens, the object pool and physics. Input, UI and rendering open devices and are
+/// installed by the program (InputSystem, UiSystem, RenderSystem).
 class EngineRuntime {
 public:
     static bool Install(Engine& engine, const RuntimeOptions& options);

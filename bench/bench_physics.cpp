@@ -1,0 +1,447 @@
+// The engine's physics step against a bare Box2D loop doing the same work the naive way, on one
+// board like the game's: 150 static pins on a staggered grid, walls, a goal floor, 20 trigger
+// zones on the "Multiplyer" layer (the goal strip above the floor is one of them) and N balls
+// poured in at the top. Every physics step each ball sweeps a line of length |v| x dt against
+// the trigger zones. A ball whose sweep meets the goal, or that is already down in the goal
+// strip, is poured in again at the top: N balls stay live and the flow is steady, so every timed
+// step sees the same kind of scene.
+//
+//   BM_EngineStep/N     the physics layer's step: every ball's sweep through Physics2D::Linecast
+//                       with the trigger layer mask, then PhysicsWorld2D::Step (transform sync
+//                       both ways, Box2D's step, joint checks, trigger and collision callbacks).
+//   BM_EngineFrame/N    the same inside a whole Engine::Frame: the sweeps run from the balls'
+//                       FixedUpdate and every component's Update and LateUpdate is dispatched.
+//   BM_BareBox2DStep/N  b2World::Step plus one b2World::RayCast per ball that skips fixtures that
+//                       are not sensors.
+//   BM_PairedStep/N     both boards in one run, stepped one after the other each iteration, so
+//                       that machine noise hits both alike; reports both medians and their ratio.
+//
+// Both boards are built from the same description and the same seed. Building and 400 warm-up
+// steps happen outside the timed loop; each timed iteration is one physics step, timed on its
+// own (thread CPU time), and the counters give the median and 95th percentile per step
+// (milliseconds). A table of
+// the medians and ratios is printed at the end. Run with --benchmark_enable_random_interleaving
+// on a quiet machine.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsWorld2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace {
+
+using namespace engine;
+// Per-step times are this thread's CPU time: a step preempted by another process on a busy
+// machine does not count the time it waited.
+struct Clock {
+    using time_point = std::chrono::nanoseconds;
+    static time_point now() {
+        timespec ts;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+    }
+};
+
+constexpr int kTriggerLayer = 9;  // "Multiplyer"
+constexpr int kBallLayer = 8;     // "Ball"
+constexpr float kBallRadius = 0.15f;
+constexpr float kPinRadius = 0.12f;
+constexpr float kHalfWidth = 8.0f;
+constexpr float kGoalTop = 0.9f;
+constexpr int kWarmupSteps = 400;
+constexpr int kTimedSteps = 200;
+constexpr int kPourPerStep = 20;
+constexpr float kDt = 0.02f;
+
+double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+
+// The board, described once and built by both variants.
+struct Board {
+    struct Zone {
+        b2Vec2 center;
+        b2Vec2 half;
+        bool goal;
+    };
+    std::vector<b2Vec2> pins;
+    std::vector<Zone> zones;
+    std::vector<b2Vec2> walls;  // one open line: left wall, floor, right wall
+
+    Board() {
+        for (int row = 0; row < 10; ++row) {
+            for (int col = 0; col < 15; ++col) pins.push_back({-7.0f + col + (row % 2) * 0.5f, 12.0f + row});
+        }
+        for (float y : {10.5f, 8.0f, 5.5f}) {
+            for (float x : {-6.5f, -4.0f, -1.5f, 1.5f, 4.0f, 6.5f}) zones.push_back({{x, y}, {1.0f, 0.2f}, false});
+        }
+        zones.push_back({{0.0f, 3.0f}, {2.0f, 0.2f}, false});
+        zones.push_back({{0.0f, 0.6f}, {kHalfWidth - 0.1f, kGoalTop - 0.6f}, true});  // the goal strip
+        walls = {{-kHalfWidth, 30.0f}, {-kHalfWidth, 0.0f}, {kHalfWidth, 0.0f}, {kHalfWidth, 30.0f}};
+    }
+};
+
+// Where balls enter: a band at the top, from one seeded source per board.
+struct Pourer {
+    std::mt19937 rng{20240611u};
+    std::uniform_real_distribution<float> x{-kHalfWidth + 0.5f, kHalfWidth - 0.5f};
+    std::uniform_real_distribution<float> y{23.0f, 27.0f};
+    b2Vec2 Next() { return {x(rng), y(rng)}; }
+};
+
+// ---- the engine board ----
+
+class Goal : public Component {};
+
+// The game's ball sweep, reduced to what the benchmark needs: cast p -> p + v dt against the
+// trigger layer; the goal pours the ball in again.
+class SweepingBall : public Component {
+public:
+    Transform* cachedTransform = nullptr;  // as the game's ball keeps it
+    Rigidbody2D* rb = nullptr;
+    Pourer* pourer = nullptr;
+    bool fromFixedUpdate = true;
+    int hits = 0;
+    void FixedUpdate() override {
+        if (fromFixedUpdate) Sweep();
+    }
+    void Sweep() {
+        Physics2D::queriesHitTriggers = true;
+        const Vector2 p = cachedTransform->position();
+        const Vector2 v = rb->velocity();
+        const RaycastHit2D hit = Physics2D::Linecast(p, p + v * Time::fixedDeltaTime, 1u << kTriggerLayer);
+        if (hit) ++hits;
+        if ((hit && hit.collider->gameObject()->GetComponent<Goal>()) || p.y < kGoalTop) {
+            const b2Vec2 top = pourer->Next();
+            rb->SetPosition({top.x, top.y});
+            rb->SetVelocity({0.0f, 0.0f});
+        }
+    }
+};
+
+class EngineBoard {
+public:
+    EngineBoard(int n, bool wholeFrame) : n_(n), wholeFrame_(wholeFrame) {
+        Debug::SetEchoToStderr(false);
+        engine_ = std::make_unique<Engine>();
+        SceneManager::CreateScene("Bench");
+        world_ = &Physics2D::Install(*engine_);
+        const Board board;
+        for (const b2Vec2& p : board.pins) {
+            GameObject* pin = GameObject::Create("Pin");
+            pin->tag = "Pin";
+            pin->transform()->SetPosition({p.x, p.y});
+            pin->AddComponent<CircleCollider2D>()->SetRadius(kPinRadius);
+        }
+        for (const Board::Zone& z : board.zones) {
+            GameObject* zone = GameObject::Create(z.goal ? "Goal" : "Zone");
+            zone->layer = kTriggerLayer;
+            zone->transform()->SetPosition({z.center.x, z.center.y});
+            auto* box = zone->AddComponent<BoxCollider2D>();
+            box->SetSize({2.0f * z.half.x, 2.0f * z.half.y});
+            box->SetIsTrigger(true);
+            if (z.goal) zone->AddComponent<Goal>();
+        }
+        std::vector<Vector2> wall;
+        for (const b2Vec2& w : board.walls) wall.push_back({w.x, w.y});
+        GameObject::Create("Walls")->AddComponent<EdgeCollider2D>()->SetPoints(wall);
+    }
+    ~EngineBoard() {
+        engine_.reset();
+        Debug::SetEchoToStderr(true);
+    }
+
+    void Step() {
+        for (int k = 0; k < kPourPerStep && static_cast<int>(balls_.size()) < n_; ++k) {
+            const b2Vec2 at = pourer_.Next();
+            GameObject* ball = GameObject::Create("Ball");
+            ball->tag = "Ball";
+            ball->layer = kBallLayer;
+            ball->transform()->SetPosition({at.x, at.y});
+            auto* rb = ball->AddComponent<Rigidbody2D>();
+            ball->AddComponent<CircleCollider2D>()->SetRadius(kBallRadius);
+            auto* sweep = ball->AddComponent<SweepingBall>();
+            sweep->cachedTransform = ball->transform();
+            sweep->rb = rb;
+            sweep->pourer = &pourer_;
+            sweep->fromFixedUpdate = wholeFrame_;
+            balls_.push_back(sweep);
+        }
+        if (wholeFrame_) {
+            engine_->Frame(kDt);
+            return;
+        }
+        const auto t0 = Clock::now();
+        for (SweepingBall* b : balls_) b->Sweep();
+        const auto t1 = Clock::now();
+        world_->Step(kDt);
+        const auto t2 = Clock::now();
+        sweepMs.push_back(Ms(t0, t1));
+        worldMs.push_back(Ms(t1, t2));
+    }
+
+    std::vector<double> sweepMs, worldMs;
+
+private:
+    int n_;
+    bool wholeFrame_;
+    std::unique_ptr<Engine> engine_;
+    PhysicsWorld2D* world_ = nullptr;
+    Pourer pourer_;
+    std::vector<SweepingBall*> balls_;
+};
+
+// ---- the bare Box2D board ----
+
+struct BareSweep final : public b2RayCastCallback {
+    b2Fixture* hit = nullptr;
+    float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float fraction) override {
+        if (!f->IsSensor()) return -1.0f;
+        hit = f;
+        return fraction;
+    }
+};
+
+class BareBoard {
+public:
+    explicit BareBoard(int n) : n_(n), world_({0.0f, -9.81f}) {
+        const Board board;
+        b2BodyDef def;
+        for (const b2Vec2& p : board.pins) {
+            def.position = p;
+            b2CircleShape circle;
+            circle.m_radius = kPinRadius;
+            b2FixtureDef fd;
+            fd.shape = &circle;
+            fd.friction = 0.4f;
+            world_.CreateBody(&def)->CreateFixture(&fd);
+        }
+        for (const Board::Zone& z : board.zones) {
+            def.position = z.center;
+            b2PolygonShape box;
+            box.SetAsBox(z.half.x, z.half.y);
+            b2FixtureDef fd;
+            fd.shape = &box;
+            fd.isSensor = true;
+            b2Fixture* f = world_.CreateBody(&def)->CreateFixture(&fd);
+            if (z.goal) goal_ = f;
+        }
+        def.position.SetZero();
+        b2Body* walls = world_.CreateBody(&def);
+        for (std::size_t i = 0; i + 1 < board.walls.size(); ++i) {
+            b2EdgeShape e;
+            e.SetTwoSided(board.walls[i], board.walls[i + 1]);
+            b2FixtureDef fd;
+            fd.shape = &e;
+            fd.friction = 0.4f;
+            walls->CreateFixture(&fd);
+        }
+    }
+
+    void Step() {
+        for (int k = 0; k < kPourPerStep && static_cast<int>(balls_.size()) < n_; ++k) {
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.position = pourer_.Next();
+            def.angularDamping = 0.05f;  // the engine's default angular drag
+            b2Body* body = world_.CreateBody(&def);
+            b2CircleShape circle;
+            circle.m_radius = kBallRadius;
+            b2FixtureDef fd;
+            fd.shape = &circle;
+            fd.density = 1.0f;
+            fd.friction = 0.4f;
+            body->CreateFixture(&fd);
+            const b2MassData md{1.0f, {0.0f, 0.0f}, 0.5f * kBallRadius * kBallRadius};  // 1 kg, as the engine's default
+            body->SetMassData(&md);
+            balls_.push_back(body);
+        }
+        const auto t0 = Clock::now();
+        for (b2Body* body : balls_) {
+            const b2Vec2 p = body->GetPosition();
+            const b2Vec2 end = p + kDt * body->GetLinearVelocity();
+            BareSweep sweep;
+            if (b2DistanceSquared(p, end) > 0.0f) world_.RayCast(&sweep, p, end);
+            if (sweep.hit) ++hits;
+            if (sweep.hit == goal_ || p.y < kGoalTop) {
+                body->SetTransform(pourer_.Next(), body->GetAngle());
+                body->SetLinearVelocity({0.0f, 0.0f});
+                body->SetAwake(true);
+            }
+        }
+        const auto t1 = Clock::now();
+        world_.Step(kDt, 8, 3);
+        const auto t2 = Clock::now();
+        rayMs.push_back(Ms(t0, t1));
+        stepMs.push_back(Ms(t1, t2));
+    }
+
+    std::vector<double> rayMs, stepMs;
+    int hits = 0;
+
+private:
+    int n_;
+    b2World world_;
+    b2Fixture* goal_ = nullptr;
+    Pourer pourer_;
+    std::vector<b2Body*> balls_;
+};
+
+// ---- statistics ----
+
+double Percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
+}
+double Median(const std::vector<double>& v) { return Percentile(v, 0.5); }
+
+template <class T>
+std::vector<T> Tail(const std::vector<T>& v, std::size_t n) {
+    return std::vector<T>(v.end() - static_cast<std::ptrdiff_t>(std::min(n, v.size())), v.end());
+}
+
+// Per (variant, N): each repetition's median and p95, for the table printed at the end.
+std::map<std::pair<std::string, int>, std::vector<std::pair<double, double>>>& Runs() {
+    static std::map<std::pair<std::string, int>, std::vector<std::pair<double, double>>> runs;
+    return runs;
+}
+
+void Record(benchmark::State& state, const std::string& kind, const std::vector<double>& ms, const std::string& prefix = "") {
+    const double median = Median(ms), p95 = Percentile(ms, 0.95);
+    state.counters[prefix + "median_ms"] = median;
+    state.counters[prefix + "p95_ms"] = p95;
+    Runs()[{kind, static_cast<int>(state.range(0))}].push_back({median, p95});
+}
+
+template <class F>
+std::vector<double> TimeSteps(benchmark::State& state, F&& step) {
+    std::vector<double> ms;
+    ms.reserve(kTimedSteps);
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        step();
+        ms.push_back(Ms(t0, Clock::now()));
+    }
+    return ms;
+}
+
+// ---- benchmarks ----
+
+void BM_EngineStep(benchmark::State& state) {
+    EngineBoard board(static_cast<int>(state.range(0)), false);
+    for (int i = 0; i < kWarmupSteps; ++i) board.Step();
+    const std::vector<double> ms = TimeSteps(state, [&] { board.Step(); });
+    Record(state, "step", ms);
+    state.counters["sweeps_ms"] = Median(Tail(board.sweepMs, kTimedSteps));
+    state.counters["world_step_ms"] = Median(Tail(board.worldMs, kTimedSteps));
+}
+
+void BM_EngineFrame(benchmark::State& state) {
+    EngineBoard board(static_cast<int>(state.range(0)), true);
+    for (int i = 0; i < kWarmupSteps; ++i) board.Step();
+    Record(state, "frame", TimeSteps(state, [&] { board.Step(); }));
+}
+
+void BM_BareBox2DStep(benchmark::State& state) {
+    BareBoard board(static_cast<int>(state.range(0)));
+    for (int i = 0; i < kWarmupSteps; ++i) board.Step();
+    Record(state, "bare", TimeSteps(state, [&] { board.Step(); }));
+    state.counters["rays_ms"] = Median(Tail(board.rayMs, kTimedSteps));
+    state.counters["b2_step_ms"] = Median(Tail(board.stepMs, kTimedSteps));
+}
+
+void BM_PairedStep(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    EngineBoard engineBoard(n, false);
+    BareBoard bareBoard(n);
+    for (int i = 0; i < kWarmupSteps; ++i) {
+        engineBoard.Step();
+        bareBoard.Step();
+    }
+    std::vector<double> engineMs, bareMs;
+    bool engineFirst = true;
+    for (auto _ : state) {
+        // Alternate who goes first so neither always inherits the other's cache state.
+        for (int k = 0; k < 2; ++k) {
+            const bool doEngine = (k == 0) == engineFirst;
+            const auto t0 = Clock::now();
+            if (doEngine) {
+                engineBoard.Step();
+            } else {
+                bareBoard.Step();
+            }
+            (doEngine ? engineMs : bareMs).push_back(Ms(t0, Clock::now()));
+        }
+        engineFirst = !engineFirst;
+    }
+    Record(state, "paired-step", engineMs, "step_");
+    Record(state, "paired-bare", bareMs, "bare_");
+    state.counters["ratio"] = Median(engineMs) / Median(bareMs);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    for (int n : {250, 500, 750, 1500}) b->Arg(n);
+    b->Iterations(kTimedSteps)->Repetitions(5)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_EngineStep)->Apply(Sizes);
+BENCHMARK(BM_EngineFrame)->Apply(Sizes);
+BENCHMARK(BM_BareBox2DStep)->Apply(Sizes);
+BENCHMARK(BM_PairedStep)->Apply(Sizes);
+
+void PrintSummary() {
+    auto med = [](const std::string& kind, int n, bool p95) {
+        std::vector<double> v;
+        for (const auto& [m, p] : Runs()[{kind, n}]) v.push_back(p95 ? p : m);
+        return Median(v);
+    };
+    std::printf("\nPer physics step, ms: median over the repetitions of each run's median (and of its p95).\n");
+    std::printf("%5s | %13s %13s %13s | %7s %7s | %13s %13s %7s\n", "balls", "engine step", "engine frame", "bare loop",
+                "step/", "frame/", "paired step", "paired bare", "paired");
+    std::printf("%5s | %13s %13s %13s | %7s %7s | %13s %13s %7s\n", "", "med (p95)", "med (p95)", "med (p95)", "bare",
+                "bare", "med (p95)", "med (p95)", "ratio");
+    for (int n : {250, 500, 750, 1500}) {
+        if (Runs()[{"step", n}].empty() && Runs()[{"bare", n}].empty() && Runs()[{"paired-step", n}].empty()) continue;
+        auto cell = [&](const std::string& kind) {
+            static char buf[8][32];
+            static int i = 0;
+            char* b = buf[i++ % 8];
+            std::snprintf(b, 32, "%5.3f (%5.3f)", med(kind, n, false), med(kind, n, true));
+            return b;
+        };
+        const double bare = med("bare", n, false), pbare = med("paired-bare", n, false);
+        std::printf("%5d | %13s %13s %13s | %7.2f %7.2f | %13s %13s %7.2f\n", n, cell("step"), cell("frame"), cell("bare"),
+                    bare > 0 ? med("step", n, false) / bare : 0.0, bare > 0 ? med("frame", n, false) / bare : 0.0,
+                    cell("paired-step"), cell("paired-bare"), pbare > 0 ? med("paired-step", n, false) / pbare : 0.0);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PrintSummary();
+    return 0;
+}

@@ -1,0 +1,165 @@
+// Trigger and collision callbacks: delivered after the step, once per collider pair, to every
+// component of both objects; structural changes made from them wait for the end of delivery.
+#include "tests/engine/physics/PhysicsTestSupport.h"
+
+namespace physicstest {
+namespace {
+
+using CallbackTest = PhysicsFixture;
+
+TEST_F(CallbackTest, ASensorReportsEnterOnceAndExitOnce) {
+    GameObject* zone = Box({0, 0}, {2.0f, 0.5f}, /*trigger=*/true, 0, "Zone");
+    auto* zoneLog = zone->AddComponent<ContactLog>();
+    GameObject* ball = Ball({0.0f, 1.5f});
+    auto* log = ball->AddComponent<ContactLog>();
+    Steps(60);  // falls through the zone and well below it
+    ASSERT_LT(ball->transform()->position().y, -1.0f);
+    ASSERT_EQ(log->triggerEnters.size(), 1u);
+    EXPECT_EQ(log->triggerEnters[0], zone->GetComponent<BoxCollider2D>());
+    ASSERT_EQ(log->triggerExits.size(), 1u);
+    ASSERT_EQ(zoneLog->triggerEnters.size(), 1u);
+    EXPECT_EQ(zoneLog->triggerEnters[0], ball->GetComponent<CircleCollider2D>());
+    EXPECT_EQ(zoneLog->triggerExits.size(), 1u);
+    EXPECT_TRUE(log->collisionEnters.empty()) << "a trigger never collides";
+}
+
+TEST_F(CallbackTest, ABallGrowingInsideASensorStaysInsideWithoutNewCallbacks) {
+    GameObject* zone = Box({0, 0}, {4.0f, 4.0f}, true);
+    auto* zoneLog = zone->AddComponent<ContactLog>();
+    GameObject* ball = Ball({0.0f, 0.0f});
+    ball->GetComponent<Rigidbody2D>()->SetGravityScale(0.0f);
+    Steps(2);
+    ASSERT_EQ(zoneLog->triggerEnters.size(), 1u);
+    ball->transform()->SetLocalScale({2, 2, 2});  // its shape is rebuilt within the step
+    Steps(2);
+    EXPECT_EQ(zoneLog->triggerEnters.size(), 1u);
+    EXPECT_TRUE(zoneLog->triggerExits.empty());
+}
+
+TEST_F(CallbackTest, ACollisionReachesEveryComponentOfBothObjects) {
+    GameObject* floor = Box({0, -0.5f}, {4, 1}, false, 0, "Floor");
+    auto* floorLog = floor->AddComponent<ContactLog>();
+    GameObject* ball = Ball({0.0f, 1.0f});
+    auto* first = ball->AddComponent<ContactLog>();
+    auto* second = ball->AddComponent<ContactLog>();
+    second->SetEnabled(false);  // disabled components hear about contacts too
+    Steps(40);
+    ASSERT_EQ(first->collisionEnters.size(), 1u);
+    ASSERT_EQ(second->collisionEnters.size(), 1u);
+    ASSERT_EQ(floorLog->collisionEnters.size(), 1u);
+
+    const Collision2D& c = first->collisionEnters[0];
+    EXPECT_EQ(c.collider, floor->GetComponent<BoxCollider2D>());
+    EXPECT_EQ(c.otherCollider, ball->GetComponent<CircleCollider2D>());
+    EXPECT_EQ(c.rigidbody, nullptr);
+    EXPECT_EQ(c.otherRigidbody, ball->GetComponent<Rigidbody2D>());
+    EXPECT_EQ(c.gameObject, floor);
+    EXPECT_GT(c.relativeVelocity.y, 1.0f) << "the floor comes up at the falling ball";
+    ASSERT_GE(c.contactCount, 1);
+    EXPECT_NEAR(c.GetContact(0).normal.y, 1.0f, 1e-4f) << "pushes the ball up";
+    EXPECT_NEAR(c.GetContact(0).point.y, 0.0f, 0.05f);
+
+    const Collision2D& f = floorLog->collisionEnters[0];
+    EXPECT_EQ(f.collider, ball->GetComponent<CircleCollider2D>());
+    EXPECT_LT(f.relativeVelocity.y, -1.0f);
+    EXPECT_NEAR(f.GetContact(0).normal.y, -1.0f, 1e-4f);
+
+    ball->GetComponent<Rigidbody2D>()->SetVelocity({0.0f, 5.0f});
+    Steps(5);
+    EXPECT_EQ(first->collisionExits.size(), 1u);
+    EXPECT_EQ(floorLog->collisionExits.size(), 1u);
+    EXPECT_EQ(first->collisionExits[0].contactCount, 0);
+}
+
+TEST_F(CallbackTest, AColliderMadeOfSeveralShapesReportsOneEnter) {
+    // A V-shaped floor: the ball comes to rest touching both of its edges.
+    GameObject* floor = Make("Valley", {0, 0});
+    auto* edge = floor->AddComponent<EdgeCollider2D>();
+    const Vector2 pts[] = {{-2, 2}, {0, 0}, {2, 2}};
+    edge->SetPoints(pts);
+    auto* floorLog = floor->AddComponent<ContactLog>();
+    GameObject* ball = Ball({0.0f, 1.5f}, 0.3f);
+    Steps(100);
+    ASSERT_EQ(edge->shapeCount(), 2);
+    ASSERT_TRUE(ball->GetComponent<CircleCollider2D>()->IsTouching(edge));
+    EXPECT_EQ(floorLog->collisionEnters.size(), 1u);
+    EXPECT_TRUE(floorLog->collisionExits.empty());
+}
+
+// Acts from inside OnTriggerEnter2D: adds a collider elsewhere and switches off the entering
+// one, and records what the world looked like at that moment.
+class Reactor : public Component {
+public:
+    PhysicsWorld2D* world = nullptr;
+    int calls = 0;
+    bool newColliderVisibleDuringCallback = true;
+    int shapesOfEnteringDuringCallback = -1;
+    int pendingDuringCallback = 0;
+    void OnTriggerEnter2D(Collider2D* other) override {
+        if (calls++) return;
+        GameObject* extra = GameObject::Create("Extra");
+        extra->transform()->SetPosition({5.0f, 5.0f});
+        extra->AddComponent<CircleCollider2D>();
+        other->SetEnabled(false);
+        newColliderVisibleDuringCallback = Physics2D::OverlapPoint({5.0f, 5.0f}) != nullptr;
+        shapesOfEnteringDuringCallback = other->shapeCount();
+        pendingDuringCallback = world->pendingChangeCount();
+    }
+};
+
+TEST_F(CallbackTest, AChangeQueuedFromACallbackAppliesAfterTheStep) {
+    GameObject* zone = Box({0, 0}, {2.0f, 0.5f}, true, 0, "Zone");
+    auto* reactor = zone->AddComponent<Reactor>();
+    reactor->world = world;
+    auto* zoneLog = zone->AddComponent<ContactLog>();
+    GameObject* ball = Ball({0.0f, 0.5f});
+    int frames = 0;
+    while (reactor->calls == 0 && frames++ < 60) Steps(1);
+    ASSERT_EQ(reactor->calls, 1);
+    EXPECT_FALSE(reactor->newColliderVisibleDuringCallback);
+    EXPECT_EQ(reactor->shapesOfEnteringDuringCallback, 1) << "still in the world while callbacks run";
+    EXPECT_EQ(reactor->pendingDuringCallback, 2);
+    // Delivery is over: both changes took effect before the step returned.
+    EXPECT_EQ(world->pendingChangeCount(), 0);
+    EXPECT_NE(Physics2D::OverlapPoint({5.0f, 5.0f}), nullptr);
+    EXPECT_EQ(ball->GetComponent<CircleCollider2D>()->shapeCount(), 0);
+    Steps(1);
+    EXPECT_EQ(zoneLog->triggerExits.size(), 1u) << "a collider switched off leaves the trigger";
+}
+
+class Remover : public Component {
+public:
+    bool immediate = false;
+    int removed = 0;
+    void OnTriggerEnter2D(Collider2D* other) override {
+        if (!other->CompareTag("Ball")) return;
+        ++removed;
+        if (immediate) {
+            DestroyImmediate(other->gameObject());
+        } else {
+            Destroy(other->gameObject());
+        }
+    }
+};
+
+class RemoveFromCallbackTest : public PhysicsFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RemoveFromCallbackTest, DestroyingObjectsFromACallbackIsSafe) {
+    GameObject* zone = Box({0, 0}, {6.0f, 0.5f}, true, 0, "DeadZone");
+    auto* remover = zone->AddComponent<Remover>();
+    remover->immediate = GetParam();
+    auto* zoneLog = zone->AddComponent<ContactLog>();
+    for (int i = 0; i < 5; ++i) Ball({-1.0f + 0.5f * i, 0.6f});  // all reach the zone in the same step
+    Steps(30);
+    EXPECT_EQ(remover->removed, 5);
+    EXPECT_EQ(world->bodyCount(), 1) << "only the zone's own static body is left";
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Ball").size(), 0u);
+    // With an immediate destroy, later components of the zone skip a ball that is gone.
+    EXPECT_EQ(zoneLog->triggerEnters.size(), GetParam() ? 0u : 5u);
+    Steps(5);
+}
+
+INSTANTIATE_TEST_SUITE_P(DeferredAndImmediate, RemoveFromCallbackTest, ::testing::Bool());
+
+}  // namespace
+}  // namespace physicstest
