@@ -81,10 +81,7 @@ bool GameApp::SetUp() {
     engine_ = std::make_unique<Engine>();
     windowed_ = !cl_.headless && HasDisplay();
 
-    RuntimeOptions ro;
-    ro.headless = !windowed_;
-    ro.video = true;
-    EngineRuntime::Install(*engine_, ro);
+    EngineRuntime::Install(*engine_);
     InputSystem* input = InputSystem::Install(*engine_);
     UiSystem::Install(*engine_);
     WindowOptions wo;

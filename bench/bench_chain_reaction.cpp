@@ -70,7 +70,7 @@ class ChainBoard {
 public:
     ChainBoard() {
         engine::Random::InitState(7);
-        engine::EngineRuntime::Install(engine, {});
+        engine::EngineRuntime::Install(engine);
         auto& reg = engine::TypeRegistry::Global();
         engine::EngineRuntime::RegisterEngineTypes(reg);
         engine::RegisterPhysicsTypes(reg);

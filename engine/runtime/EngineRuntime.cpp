@@ -15,6 +15,7 @@
 #include "engine/reactive/ReactiveSystem.h"
 #include "engine/routine/Routines.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/tween/TweenTypes.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTypes.h"
 
@@ -32,8 +33,7 @@ public:
 
 }  // namespace
 
-bool EngineRuntime::Install(Engine& engine, const RuntimeOptions& options) {
-    (void)options;
+void EngineRuntime::Install(Engine& engine) {
     Routines::Install(engine);  // order 100
     // A fresh engine starts the stream clock and its owned subscriptions from nothing.
     ReactiveScheduler::Reset();
@@ -42,7 +42,6 @@ bool EngineRuntime::Install(Engine& engine, const RuntimeOptions& options) {
     engine.AdoptSystem(std::make_unique<TweenPump>(), 200);
     ObjectPool::Install(engine);  // order 300
     Physics2D::Install(engine);
-    return true;
 }
 
 void EngineRuntime::RegisterEngineTypes(TypeRegistry& registry) {
@@ -53,6 +52,7 @@ void EngineRuntime::RegisterEngineTypes(TypeRegistry& registry) {
         .Field("delay", &SceneSwitch::delay);
     RegisterPhysicsTypes(registry);
     RegisterRenderTypes(registry);
+    RegisterTweenTypes(registry);
     RegisterUiTypes(registry);
 }
 

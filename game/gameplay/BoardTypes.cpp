@@ -1,6 +1,7 @@
 #include "game/gameplay/BoardTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/tween/TweenTypes.h"
 #include "engine/render/TextMesh.h"
 #include "game/gameplay/chains/ChainManager.h"
 #include "game/gameplay/chains/DeadZone.h"
@@ -62,38 +63,7 @@ void RegisterGameplayBoardTypes(engine::TypeRegistry& registry) {
     registry.Component<DeadZone>("DeadZone");
 
     // ---- moving parts ----
-    registry.Enum<engine::Ease>("Ease")
-        .Value("Linear", engine::Ease::Linear)
-        .Value("InSine", engine::Ease::InSine)
-        .Value("OutSine", engine::Ease::OutSine)
-        .Value("InOutSine", engine::Ease::InOutSine)
-        .Value("InQuad", engine::Ease::InQuad)
-        .Value("OutQuad", engine::Ease::OutQuad)
-        .Value("InOutQuad", engine::Ease::InOutQuad)
-        .Value("InCubic", engine::Ease::InCubic)
-        .Value("OutCubic", engine::Ease::OutCubic)
-        .Value("InOutCubic", engine::Ease::InOutCubic)
-        .Value("InQuart", engine::Ease::InQuart)
-        .Value("OutQuart", engine::Ease::OutQuart)
-        .Value("InOutQuart", engine::Ease::InOutQuart)
-        .Value("InQuint", engine::Ease::InQuint)
-        .Value("OutQuint", engine::Ease::OutQuint)
-        .Value("InOutQuint", engine::Ease::InOutQuint)
-        .Value("InExpo", engine::Ease::InExpo)
-        .Value("OutExpo", engine::Ease::OutExpo)
-        .Value("InOutExpo", engine::Ease::InOutExpo)
-        .Value("InCirc", engine::Ease::InCirc)
-        .Value("OutCirc", engine::Ease::OutCirc)
-        .Value("InOutCirc", engine::Ease::InOutCirc)
-        .Value("InElastic", engine::Ease::InElastic)
-        .Value("OutElastic", engine::Ease::OutElastic)
-        .Value("InOutElastic", engine::Ease::InOutElastic)
-        .Value("InBack", engine::Ease::InBack)
-        .Value("OutBack", engine::Ease::OutBack)
-        .Value("InOutBack", engine::Ease::InOutBack)
-        .Value("InBounce", engine::Ease::InBounce)
-        .Value("OutBounce", engine::Ease::OutBounce)
-        .Value("InOutBounce", engine::Ease::InOutBounce);
+    engine::RegisterTweenTypes(registry);
     registry.Component<Moving::MovingObject>("MovingObject")
         .Field("startDelay", &Moving::MovingObject::startDelay)
         .Field("moveToward", &Moving::MovingObject::moveToward)

@@ -1,6 +1,7 @@
 #include "game/triggers/TriggerTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/tween/TweenTypes.h"
 #include "engine/render/Material.h"
 #include "engine/render/TextMesh.h"
 #include "engine/tween/Ease.h"
@@ -19,39 +20,7 @@ using namespace Script::CustomTrigger;
 using DefaultNamespace::BallAligner;
 
 void RegisterTriggerTypes(engine::TypeRegistry& registry) {
-    using engine::Ease;
-    registry.Enum<Ease>("Ease")
-        .Value("Linear", Ease::Linear)
-        .Value("InSine", Ease::InSine)
-        .Value("OutSine", Ease::OutSine)
-        .Value("InOutSine", Ease::InOutSine)
-        .Value("InQuad", Ease::InQuad)
-        .Value("OutQuad", Ease::OutQuad)
-        .Value("InOutQuad", Ease::InOutQuad)
-        .Value("InCubic", Ease::InCubic)
-        .Value("OutCubic", Ease::OutCubic)
-        .Value("InOutCubic", Ease::InOutCubic)
-        .Value("InQuart", Ease::InQuart)
-        .Value("OutQuart", Ease::OutQuart)
-        .Value("InOutQuart", Ease::InOutQuart)
-        .Value("InQuint", Ease::InQuint)
-        .Value("OutQuint", Ease::OutQuint)
-        .Value("InOutQuint", Ease::InOutQuint)
-        .Value("InExpo", Ease::InExpo)
-        .Value("OutExpo", Ease::OutExpo)
-        .Value("InOutExpo", Ease::InOutExpo)
-        .Value("InCirc", Ease::InCirc)
-        .Value("OutCirc", Ease::OutCirc)
-        .Value("InOutCirc", Ease::InOutCirc)
-        .Value("InElastic", Ease::InElastic)
-        .Value("OutElastic", Ease::OutElastic)
-        .Value("InOutElastic", Ease::InOutElastic)
-        .Value("InBack", Ease::InBack)
-        .Value("OutBack", Ease::OutBack)
-        .Value("InOutBack", Ease::InOutBack)
-        .Value("InBounce", Ease::InBounce)
-        .Value("OutBounce", Ease::OutBounce)
-        .Value("InOutBounce", Ease::InOutBounce);
+    engine::RegisterTweenTypes(registry);
 
     // ---- pass-through zones ----
     registry.Component<BallPassThroughBase>("BallPassThroughBase")

@@ -18,7 +18,7 @@ class Owner : public engine::Component {};
 class CoroutineWaiterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::EngineRuntime::Install(engine, {});
+        engine::EngineRuntime::Install(engine);
         engine::SceneManager::CreateScene("Test");
         owner = engine::GameObject::Create("Owner")->AddComponent<Owner>();
         engine.RunFrames(1);

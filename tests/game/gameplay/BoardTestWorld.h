@@ -71,7 +71,7 @@ protected:
             if (type == engine::LogType::Error) errors.push_back(text);
         });
         engine::Haptics::SetInstance(&haptics);
-        engine::EngineRuntime::Install(engine, {});
+        engine::EngineRuntime::Install(engine);
         engine::InputSystem::Install(engine)->SetPollWindowEvents(false);
         engine.AddSystem(&feed, engine::InputSystem::kOrder + 1);
         engine::EngineRuntime::RegisterEngineTypes(engine::TypeRegistry::Global());

@@ -22,7 +22,7 @@ namespace {
 class GameClearCheckerByBallWeightTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::EngineRuntime::Install(engine, {});
+        engine::EngineRuntime::Install(engine);
         RegisterGameplayCoreTypes(engine::TypeRegistry::Global());
         engine::SceneManager::CreateScene("Test");
         settings->ballLimit = std::make_shared<IntVariable>();

@@ -75,7 +75,7 @@ protected:
                 logs.push_back(text);
                 if (type == engine::LogType::Error) errors.push_back(text);
             });
-        engine::EngineRuntime::Install(engine, {});
+        engine::EngineRuntime::Install(engine);
         RegisterGameplayCoreTypes(engine::TypeRegistry::Global());
         RegisterGameplayBoardTypes(engine::TypeRegistry::Global());
         RegisterBallPhysicsTypes(engine::TypeRegistry::Global());

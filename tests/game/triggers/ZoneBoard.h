@@ -53,7 +53,7 @@ class ZoneBoard : public ::testing::Test {
 public:
     void SetUp() override {
         engine::Random::InitState(20240611);
-        engine::EngineRuntime::Install(engine, {});
+        engine::EngineRuntime::Install(engine);
         auto& reg = engine::TypeRegistry::Global();
         engine::EngineRuntime::RegisterEngineTypes(reg);
         // The pool copies balls by their registered fields (registering again changes nothing).

@@ -81,7 +81,7 @@ protected:
         Moravel::Core::Analytics::SetClock([this] { return now; });
         UIManager::SetClock([this] { return now; });
 
-        engine::EngineRuntime::Install(engine, {});
+        engine::EngineRuntime::Install(engine);
         input = engine::InputSystem::Install(engine);
         input->SetPollWindowEvents(false);
         engine::UiSystem::Install(engine);
