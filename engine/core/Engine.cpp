@@ -67,8 +67,9 @@ void Engine::AdoptSystem(std::unique_ptr<IEngineSystem> system, int order) {
 
 template <class F>
 void Engine::ForSystems(F&& f) {
-    const auto copy = systems_;
-    for (const SystemEntry& e : copy) f(*e.system);
+    // Index loop, no copy: this runs several times a frame. A system added meanwhile joins at
+    // its place in the order from the next call on.
+    for (std::size_t i = 0; i < systems_.size(); ++i) f(*systems_[i].system);
 }
 
 template <class F>
