@@ -16,13 +16,195 @@
 
 namespace engine {
 
+namespace {
+
+// Side in pixels of the picture of a disc of outer radius `outerQuarters` / 4: the diameter plus a
+// pixel of rim each side.
+int DiscPictureSize(int outerQuarters) { return static_cast<int>(std::ceil(outerQuarters * 0.5f)) + 2; }
+
+// Writes a white disc (a ring with an inner radius) antialiased analytically, the coverage of
+// each pixel from the distance of its centre to the edges, into `size` x `size` RGBA pixels.
+void PaintDisc(int outerQuarters, int innerQuarters, int size, uint8_t* px, int pitchBytes) {
+    const float ro = outerQuarters * 0.25f, ri = innerQuarters * 0.25f;
+    const float c = size * 0.5f;
+    for (int y = 0; y < size; ++y) {
+        uint8_t* row = px + static_cast<size_t>(y) * pitchBytes;
+        for (int x = 0; x < size; ++x) {
+            float dx = x + 0.5f - c, dy = y + 0.5f - c;
+            float d = std::sqrt(dx * dx + dy * dy);
+            float cover = std::clamp(ro + 0.5f - d, 0.0f, 1.0f);
+            if (innerQuarters > 0) cover -= std::clamp(ri + 0.5f - d, 0.0f, 1.0f);
+            uint8_t* p = row + static_cast<size_t>(x) * 4;
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(std::lround(std::clamp(cover, 0.0f, 1.0f) * 255.0f));
+        }
+    }
+}
+
+// Disc pictures packed on shelves into one texture. Each picture sits in a cell one transparent
+// pixel wider on every side (uploaded with it), so filtering at a picture's edge never reads a
+// neighbour, nor what an earlier packing left there.
+class DiscAtlas {
+public:
+    static constexpr int kSize = 1024;
+    struct Slot {
+        int x = 0, y = 0, size = 0;  // the picture (inside its cell) in atlas pixels
+    };
+
+    ~DiscAtlas() {
+        if (texture_) SDL_DestroyTexture(texture_);
+    }
+    SDL_Texture* texture() const { return texture_; }
+    bool full() const { return full_; }
+
+    /// The slot holding this disc's picture, painted and uploaded when it is new. Nothing when the
+    /// atlas has no room left (full(): draw what uses it, Reset, ask again) or cannot be made.
+    const Slot* Find(SDL_Renderer* renderer, int outerQuarters, int innerQuarters) {
+        const int key = outerQuarters * 4096 + innerQuarters;
+        if (auto it = slots_.find(key); it != slots_.end()) return &it->second;
+        if (failed_ || (!texture_ && !Create(renderer))) return nullptr;
+        const int size = DiscPictureSize(outerQuarters);
+        const int cell = size + 2;
+        if (cell > kSize) return nullptr;
+        if (shelfX + cell > kSize) {
+            shelfY += shelfHeight;
+            shelfX = 0;
+            shelfHeight = 0;
+        }
+        if (shelfY + cell > kSize) {
+            full_ = true;
+            return nullptr;
+        }
+        pixels_.assign(static_cast<size_t>(cell) * cell * 4, 0);
+        PaintDisc(outerQuarters, innerQuarters, size, pixels_.data() + (static_cast<size_t>(cell) + 1) * 4, cell * 4);
+        SDL_Rect r{shelfX, shelfY, cell, cell};
+        if (SDL_UpdateTexture(texture_, &r, pixels_.data(), cell * 4) != 0) return nullptr;
+        Slot slot{shelfX + 1, shelfY + 1, size};
+        shelfX += cell;
+        shelfHeight = std::max(shelfHeight, cell);
+        return &slots_.emplace(key, slot).first->second;
+    }
+
+    /// Forgets every slot; the pictures are painted again as they are asked for.
+    void Reset() {
+        slots_.clear();
+        shelfX = shelfY = shelfHeight = 0;
+        full_ = false;
+    }
+
+private:
+    bool Create(SDL_Renderer* renderer) {
+        texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSize, kSize);
+        if (!texture_) {
+            failed_ = true;
+            Debug::LogWarning(std::string("[Renderer2D] no disc atlas, discs are drawn one by one: ") + SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(texture_, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture_, 255);
+        return true;
+    }
+
+    SDL_Texture* texture_ = nullptr;
+    bool failed_ = false;
+    bool full_ = false;
+    std::unordered_map<int, Slot> slots_;
+    std::vector<uint8_t> pixels_;
+    int shelfX = 0, shelfY = 0, shelfHeight = 0;
+};
+
+// Coverage of a pixel by a band (a strip seen across its width), as a lookup texture: the texel at
+// (signed distance d of the pixel centre from the band's centre line, half-width hw of the band),
+// both in pixels, holds the part of the pixel's width [|d| - 0.5, |d| + 0.5] inside [-hw, hw]. A strip
+// drawn as one quad per segment with d and hw as texture coordinates (d running from one side to
+// the other, hw constant across) gets the same smooth edges as a mesh with feathered rims, with a
+// third of the triangles and none of the one-pixel slivers that cost a rasteriser most.
+class BandCoverage {
+public:
+    static constexpr float kMaxDistance = 32.0f;   // d from -32 to 32 pixels across the texture
+    static constexpr float kHalfWidthRange = 32.0f;  // hw from 0 to 32 pixels down it
+    static constexpr float kMaxHalfWidth = 31.0f;    // wider bands keep the mesh (their rim would pass kMaxDistance)
+    static constexpr int kWidth = 256;              // about a quarter pixel per texel both ways
+    static constexpr int kHeight = 128;
+
+    ~BandCoverage() {
+        if (texture_) SDL_DestroyTexture(texture_);
+    }
+
+    /// The texture, made on first use; nullptr when the renderer cannot make it.
+    SDL_Texture* Get(SDL_Renderer* renderer) {
+        if (texture_ || failed_) return texture_;
+        std::vector<uint8_t> px(static_cast<size_t>(kWidth) * kHeight * 4);
+        for (int y = 0; y < kHeight; ++y) {
+            const float hw = y * (kHalfWidthRange / (kHeight - 1));
+            for (int x = 0; x < kWidth; ++x) {
+                const float d = std::fabs(-kMaxDistance + x * (2.0f * kMaxDistance / (kWidth - 1)));
+                const float cover = std::clamp(std::min(d + 0.5f, hw) - std::max(d - 0.5f, -hw), 0.0f, 1.0f);
+                uint8_t* p = px.data() + (static_cast<size_t>(y) * kWidth + x) * 4;
+                p[0] = p[1] = p[2] = 255;
+                p[3] = static_cast<uint8_t>(std::lround(cover * 255.0f));
+            }
+        }
+        texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kWidth, kHeight);
+        if (!texture_ || SDL_UpdateTexture(texture_, nullptr, px.data(), kWidth * 4) != 0) {
+            if (texture_) SDL_DestroyTexture(texture_);
+            texture_ = nullptr;
+            failed_ = true;
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+        SDL_SetTextureColorMod(texture_, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture_, 255);
+        return texture_;
+    }
+
+    // Texture coordinates of (d, hw): the first and last texels stand for the ends of the ranges
+    // (hw = 0 reads exactly the row of no coverage), filtering interpolates between.
+    static float U(float d) { return ((d + kMaxDistance) * ((kWidth - 1) / (2.0f * kMaxDistance)) + 0.5f) / kWidth; }
+    static float V(float hw) { return (hw * ((kHeight - 1) / kHalfWidthRange) + 0.5f) / kHeight; }
+
+private:
+    SDL_Texture* texture_ = nullptr;
+    bool failed_ = false;
+};
+
+}  // namespace
+
+// The triangles waiting for one SDL_RenderGeometry call, all sampling one texture (or none), plus
+// the scratch buffers of the tessellators, kept from frame to frame so drawing does not allocate.
 struct Renderer2D::Batch {
+    SDL_Texture* texture = nullptr;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
+
+    // Scratch for one call at a time (no drawing call nests inside another's use of these).
+    std::vector<Vector2> polygon, normals, offsets;        // FillScreenPolygon
+    std::vector<Vector2> shape;                            // points of a circle, rounded box, polygon
+    std::vector<Vector2> sideA, sideB;                     // bands: rings, polylines, strips
+    std::vector<Color> colors;                             // strips
+    std::vector<StripPoint> strip;                         // DrawStrip's cleaned and simplified points
+    std::vector<Vector2> stripScreen;
+    std::vector<float> along;
+    std::vector<size_t> keep;
+
+    // Hardware renderers draw discs from one atlas texture, so that every disc (a ball, each layer
+    // of a pin) goes into the same batch: one draw call for all of them instead of one each.
+    DiscAtlas atlas;
+    // Hardware renderers draw strips (trails) with smooth sides from this texture.
+    BandCoverage band;
+
     int Add(Vector2 p, SDL_Color c) {
         vertices.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{0, 0}});
         return static_cast<int>(vertices.size()) - 1;
     }
+    int Add(float x, float y, SDL_Color c, float u, float v) {
+        vertices.push_back(SDL_Vertex{SDL_FPoint{x, y}, c, SDL_FPoint{u, v}});
+        return static_cast<int>(vertices.size()) - 1;
+    }
+    /// Pending triangles that sample another texture must be drawn before adding these.
+    bool NeedsFlushFor(SDL_Texture* t) const { return t != texture && !indices.empty(); }
     void Tri(int a, int b, int c) {
         indices.push_back(a);
         indices.push_back(b);
@@ -37,7 +219,8 @@ std::vector<Renderer2D*>& LiveRenderers() {
     return live;
 }
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// Rounds to nearest (halves up) like std::lround does for these non-negative values, without a call.
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 SDL_Color ToSdl(const Color& c) { return SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 SDL_Color ToSdl(const Color& c, float alphaScale) {
     return SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a * alphaScale)};
@@ -72,6 +255,7 @@ Renderer2D::Renderer2D(SDL_Renderer* renderer)
 }
 
 Renderer2D::~Renderer2D() {
+    batch_.reset();  // its atlas texture goes while the SDL renderer still lives
     discs_.clear();
     textures_.clear();
     text_.reset();
@@ -123,7 +307,7 @@ void Renderer2D::Flush() {
                 v.position.y += 0.5f;
             }
         }
-        SDL_RenderGeometry(renderer_, nullptr, b.vertices.data(), static_cast<int>(b.vertices.size()),
+        SDL_RenderGeometry(renderer_, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()),
                            b.indices.data(), static_cast<int>(b.indices.size()));
         triangles_ += static_cast<int64_t>(b.indices.size() / 3);
     }
@@ -194,8 +378,8 @@ float Renderer2D::ScreenRadius(float localRadius) const {
 
 void Renderer2D::FillScreenPolygon(std::span<const Vector2> in, const Color& c, bool feather) {
     if (in.size() < 3 || c.a <= 0.0f || clipEmpty_) return;
-    std::vector<Vector2> p;
-    p.reserve(in.size());
+    std::vector<Vector2>& p = batch_->polygon;
+    p.clear();
     for (const Vector2& v : in) {
         if (!std::isfinite(v.x) || !std::isfinite(v.y)) return;
         if (p.empty() || (v - p.back()).sqrMagnitude() > 1e-8f) p.push_back(v);
@@ -206,6 +390,8 @@ void Renderer2D::FillScreenPolygon(std::span<const Vector2> in, const Color& c, 
     float area = SignedArea(p);
     if (std::fabs(area) < 1e-6f) return;
     Batch& b = *batch_;
+    if (b.NeedsFlushFor(nullptr)) Flush();
+    b.texture = nullptr;
     SDL_Color solid = ToSdl(c);
 
     if (!antialias_ || !feather) {
@@ -221,7 +407,8 @@ void Renderer2D::FillScreenPolygon(std::span<const Vector2> in, const Color& c, 
     const float s = area > 0 ? 1.0f : -1.0f;
 
     // Outward normal of edge i (p[i] -> p[i+1]).
-    std::vector<Vector2> normals(n);
+    std::vector<Vector2>& normals = b.normals;
+    normals.resize(n);
     for (size_t i = 0; i < n; ++i) {
         Vector2 d = (p[(i + 1) % n] - p[i]).normalized();
         normals[i] = Vector2{d.y, -d.x} * s;
@@ -247,7 +434,8 @@ void Renderer2D::FillScreenPolygon(std::span<const Vector2> in, const Color& c, 
     SDL_Color clear = solid;
     clear.a = 0;
     int inner0 = static_cast<int>(b.vertices.size());
-    std::vector<Vector2> offsets(n);
+    std::vector<Vector2>& offsets = b.offsets;
+    offsets.resize(n);
     for (size_t i = 0; i < n; ++i) {
         Vector2 n0 = normals[(i + n - 1) % n], n1 = normals[i];
         Vector2 m = n0 + n1;
@@ -277,6 +465,8 @@ void Renderer2D::FillScreenBand(std::span<const Vector2> sideA, std::span<const 
     const size_t n = std::min(sideA.size(), sideB.size());
     if (n < 2 || colors.empty() || clipEmpty_) return;
     Batch& b = *batch_;
+    if (b.NeedsFlushFor(nullptr)) Flush();
+    b.texture = nullptr;
     const float half = FeatherHalfWidth();
     auto colorAt = [&](size_t i) -> const Color& { return colors.size() == 1 ? colors[0] : colors[std::min(i, colors.size() - 1)]; };
     const int stride = antialias_ ? 4 : 2;
@@ -346,8 +536,8 @@ void Renderer2D::FillRoundedRect(const ScreenRect& r, float radius, const Color&
     }
     const Affine2D& t = transform();
     int seg = std::max(2, SegmentsFor(ScreenRadius(radius), 90.0f));
-    std::vector<Vector2> pts;
-    pts.reserve(4 * (seg + 1));
+    std::vector<Vector2>& pts = batch_->shape;
+    pts.clear();
     const Vector2 centers[4] = {{r.xMax() - radius, r.y + radius},
                                 {r.xMax() - radius, r.yMax() - radius},
                                 {r.x + radius, r.yMax() - radius},
@@ -381,7 +571,8 @@ void Renderer2D::FillCircle(Vector2 center, float radius, const Color& c) {
         }
     }
     int n = SegmentsFor(ScreenRadius(radius), 360.0f);
-    std::vector<Vector2> pts(n);
+    std::vector<Vector2>& pts = batch_->shape;
+    pts.resize(n);
     for (int i = 0; i < n; ++i) {
         float ang = 2.0f * Mathf::PI * static_cast<float>(i) / static_cast<float>(n);
         pts[i] = t.Apply(center + Vector2{std::cos(ang), std::sin(ang)} * radius);
@@ -390,24 +581,11 @@ void Renderer2D::FillCircle(Vector2 center, float radius, const Color& c) {
 }
 
 SDL_Texture* Renderer2D::DiscTexture(int outerQuarters, int innerQuarters, int& size) {
-    size = static_cast<int>(std::ceil(outerQuarters * 0.5f)) + 2;  // diameter plus a pixel of rim each side
+    size = DiscPictureSize(outerQuarters);
     const int key = outerQuarters * 4096 + innerQuarters;
     if (auto it = discs_.find(key); it != discs_.end()) return it->second->sdlTexture();
-    const float ro = outerQuarters * 0.25f, ri = innerQuarters * 0.25f;
-    const float c = size * 0.5f;
     std::vector<uint8_t> px(static_cast<size_t>(size) * size * 4);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            // Coverage of the pixel from the distance of its centre to the edges.
-            float dx = x + 0.5f - c, dy = y + 0.5f - c;
-            float d = std::sqrt(dx * dx + dy * dy);
-            float cover = std::clamp(ro + 0.5f - d, 0.0f, 1.0f);
-            if (innerQuarters > 0) cover -= std::clamp(ri + 0.5f - d, 0.0f, 1.0f);
-            uint8_t* p = px.data() + (static_cast<size_t>(y) * size + x) * 4;
-            p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<uint8_t>(std::lround(std::clamp(cover, 0.0f, 1.0f) * 255.0f));
-        }
-    }
+    PaintDisc(outerQuarters, innerQuarters, size, px.data(), size * 4);
     SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size, size);
     if (!tex) return nullptr;
     SDL_UpdateTexture(tex, nullptr, px.data(), size * 4);
@@ -421,6 +599,35 @@ SDL_Texture* Renderer2D::DiscTexture(int outerQuarters, int innerQuarters, int& 
 void Renderer2D::DrawDisc(Vector2 screenCenter, float screenRadius, const Color& c, float innerScreenRadius) {
     int quarter = std::max(1, static_cast<int>(std::lround(screenRadius * 4.0f)));
     int inner = std::clamp(static_cast<int>(std::lround(innerScreenRadius * 4.0f)), 0, quarter);
+    if (!software_) {
+        // Hardware: a quad of the atlas added to the batch, the picture placed exactly as a copy of
+        // its own texture would be (the software renderer keeps its copies, which it does fast).
+        DiscAtlas& atlas = batch_->atlas;
+        const DiscAtlas::Slot* slot = atlas.Find(renderer_, quarter, inner);
+        if (!slot && atlas.full()) {
+            Flush();
+            atlas.Reset();
+            slot = atlas.Find(renderer_, quarter, inner);
+        }
+        if (slot) {
+            Batch& b = *batch_;
+            if (b.NeedsFlushFor(atlas.texture())) Flush();
+            b.texture = atlas.texture();
+            const SDL_Color sc = ToSdl(c);
+            const float half = slot->size * 0.5f, inv = 1.0f / static_cast<float>(DiscAtlas::kSize);
+            const float x0 = screenCenter.x - half, y0 = screenCenter.y - half;
+            const float x1 = x0 + slot->size, y1 = y0 + slot->size;
+            const float u0 = slot->x * inv, v0 = slot->y * inv;
+            const float u1 = (slot->x + slot->size) * inv, v1 = (slot->y + slot->size) * inv;
+            int i0 = b.Add(x0, y0, sc, u0, v0);
+            b.Add(x1, y0, sc, u1, v0);
+            b.Add(x1, y1, sc, u1, v1);
+            b.Add(x0, y1, sc, u0, v1);
+            b.Tri(i0, i0 + 1, i0 + 2);
+            b.Tri(i0, i0 + 2, i0 + 3);
+            return;
+        }
+    }
     int size = 0;
     SDL_Texture* tex = DiscTexture(quarter, inner, size);
     if (!tex) return;
@@ -462,7 +669,10 @@ void Renderer2D::FillRing(Vector2 center, float innerRadius, float outerRadius, 
     }
     int n = SegmentsFor(ScreenRadius(outerRadius), sweepDegrees);
     int count = closed ? n : n + 1;
-    std::vector<Vector2> a(count), b(count);
+    std::vector<Vector2>& a = batch_->sideA;
+    std::vector<Vector2>& b = batch_->sideB;
+    a.resize(count);
+    b.resize(count);
     for (int i = 0; i < count; ++i) {
         float ang = (startDegrees + sweepDegrees * static_cast<float>(i) / static_cast<float>(n)) * Mathf::Deg2Rad;
         Vector2 dir{std::cos(ang), std::sin(ang)};
@@ -476,7 +686,8 @@ void Renderer2D::FillRing(Vector2 center, float innerRadius, float outerRadius, 
 void Renderer2D::FillConvexPolygon(std::span<const Vector2> points, const Color& c) {
     if (points.size() < 3) return;
     const Affine2D& t = transform();
-    std::vector<Vector2> pts(points.size());
+    std::vector<Vector2>& pts = batch_->shape;
+    pts.resize(points.size());
     for (size_t i = 0; i < points.size(); ++i) pts[i] = t.Apply(points[i]);
     FillScreenPolygon(pts, c);
 }
@@ -507,7 +718,10 @@ void Renderer2D::DrawPolyline(std::span<const Vector2> points, float width, cons
     }
     const Affine2D& t = transform();
     const size_t n = points.size();
-    std::vector<Vector2> a(n), b(n);
+    std::vector<Vector2>& a = batch_->sideA;
+    std::vector<Vector2>& b = batch_->sideB;
+    a.resize(n);
+    b.resize(n);
     float hw = width * 0.5f;
     for (size_t i = 0; i < n; ++i) {
         bool hasPrev = closed || i > 0, hasNext = closed || i + 1 < n;
@@ -548,10 +762,11 @@ void Renderer2D::DrawStrip(std::span<const StripPoint> in) {
     if (in.size() < 2) return;
     const Affine2D& t = transform();
     const float scale = t.MeanScale();
-    std::vector<StripPoint> pts;
-    std::vector<Vector2> screen;
-    pts.reserve(in.size());
-    screen.reserve(in.size());
+    Batch& scratch = *batch_;
+    std::vector<StripPoint>& pts = scratch.strip;
+    std::vector<Vector2>& screen = scratch.stripScreen;
+    pts.clear();
+    screen.clear();
     for (const auto& sp : in) {
         if (!pts.empty() && (sp.position - pts.back().position).sqrMagnitude() <= 1e-10f) continue;
         pts.push_back(sp);
@@ -562,7 +777,8 @@ void Renderer2D::DrawStrip(std::span<const StripPoint> in) {
     if (n > 2) {
         // Drop points that the straight run between their neighbours reproduces on screen to a
         // quarter pixel (position, width, colour): a falling ball's trail is nearly straight.
-        std::vector<float> along(n, 0.0f);
+        std::vector<float>& along = scratch.along;
+        along.assign(n, 0.0f);
         for (size_t i = 1; i < n; ++i) along[i] = along[i - 1] + (screen[i] - screen[i - 1]).magnitude();
         auto fits = [&](size_t k, size_t j) {
             float len = along[j] - along[k];
@@ -580,7 +796,8 @@ void Renderer2D::DrawStrip(std::span<const StripPoint> in) {
             }
             return true;
         };
-        std::vector<size_t> keep{0};
+        std::vector<size_t>& keep = scratch.keep;
+        keep.assign(1, 0);
         size_t k = 0;
         while (k + 1 < n) {
             size_t best = k + 1;
@@ -589,15 +806,18 @@ void Renderer2D::DrawStrip(std::span<const StripPoint> in) {
             k = best;
         }
         if (keep.size() < n) {
-            std::vector<StripPoint> kept;
-            kept.reserve(keep.size());
-            for (size_t i : keep) kept.push_back(pts[i]);
-            pts = std::move(kept);
+            // keep is ascending, so the kept points move down in place.
+            for (size_t i = 0; i < keep.size(); ++i) pts[i] = pts[keep[i]];
+            pts.resize(keep.size());
             n = pts.size();
         }
     }
-    std::vector<Vector2> a(n), b(n);
-    std::vector<Color> cols(n);
+    std::vector<Vector2>& a = scratch.sideA;
+    std::vector<Vector2>& b = scratch.sideB;
+    std::vector<Color>& cols = scratch.colors;
+    a.resize(n);
+    b.resize(n);
+    cols.resize(n);
     for (size_t i = 0; i < n; ++i) {
         Vector2 dir = i == 0 ? pts[1].position - pts[0].position
                     : i + 1 == n ? pts[i].position - pts[i - 1].position
@@ -609,6 +829,38 @@ void Renderer2D::DrawStrip(std::span<const StripPoint> in) {
         b[i] = t.Apply(pts[i].position - nrm);
         cols[i] = pts[i].color;
     }
+    if (!software_ && antialias_ && !clipEmpty_) {
+        float widest = 0.0f;
+        for (size_t i = 0; i < n; ++i) widest = std::max(widest, (b[i] - a[i]).sqrMagnitude());
+        SDL_Texture* coverage = std::sqrt(widest) * 0.5f <= BandCoverage::kMaxHalfWidth ? scratch.band.Get(renderer_) : nullptr;
+        if (coverage) {
+            // One quad per segment, as wide as the strip plus the rim, the coverage from the texture.
+            Batch& bt = *batch_;
+            if (bt.NeedsFlushFor(coverage)) Flush();
+            bt.texture = coverage;
+            const float rim = FeatherHalfWidth();
+            const int base = static_cast<int>(bt.vertices.size());
+            Vector2 lastDir{1, 0};
+            for (size_t i = 0; i < n; ++i) {
+                Vector2 across = b[i] - a[i];
+                const float thick = across.magnitude();
+                const Vector2 u = thick > 1e-6f ? across / thick : lastDir;
+                lastDir = u;
+                const Vector2 mid = (a[i] + b[i]) * 0.5f;
+                const float hw = thick * 0.5f, reach = hw + rim;
+                const SDL_Color sc = ToSdl(cols[i]);
+                const Vector2 p0 = mid - u * reach, p1 = mid + u * reach;
+                bt.Add(p0.x, p0.y, sc, BandCoverage::U(-reach), BandCoverage::V(hw));
+                bt.Add(p1.x, p1.y, sc, BandCoverage::U(reach), BandCoverage::V(hw));
+            }
+            for (size_t i = 0; i + 1 < n; ++i) {
+                const int r0 = base + static_cast<int>(i) * 2, r1 = r0 + 2;
+                bt.Tri(r0, r1, r1 + 1);
+                bt.Tri(r0, r1 + 1, r0 + 1);
+            }
+            return;
+        }
+    }
     FillScreenBand(a, b, cols, false);
 }
 
@@ -617,6 +869,8 @@ void Renderer2D::DrawTriangles(std::span<const Vertex2D> vertices, const Texture
     const Affine2D& t = transform();
     if (!texture) {
         Batch& b = *batch_;
+        if (b.NeedsFlushFor(nullptr)) Flush();
+        b.texture = nullptr;
         int base = static_cast<int>(b.vertices.size());
         for (const auto& v : vertices) b.Add(t.Apply(v.position), ToSdl(v.color));
         const int nv = static_cast<int>(vertices.size());

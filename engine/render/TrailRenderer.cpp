@@ -41,8 +41,9 @@ void TrailRenderer::LateUpdate() { Record(Time::time); }
 void TrailRenderer::Draw(Renderer2D& r) {
     const double now = Time::time;
     const float life = std::max(1e-6f, time);
-    std::vector<StripPoint> strip;
-    strip.reserve(points_.size() + 1);
+    // One buffer for every trail's points, kept from frame to frame: drawing does not allocate.
+    static std::vector<StripPoint> strip;
+    strip.clear();
     auto add = [&](Vector2 p, double t) {
         float age = static_cast<float>(std::clamp((now - t) / life, 0.0, 1.0));
         strip.push_back({p, startWidth + (endWidth - startWidth) * age, Color::Lerp(startColor, endColor, age)});

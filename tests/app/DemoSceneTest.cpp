@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "engine/core/Debug.h"
@@ -57,9 +59,9 @@ protected:
         folder_ = fs::temp_directory_path() / ("pegfall-demo-scene-" + std::to_string(::getpid()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
-        errors_ = new std::vector<std::string>();
+        errors_.clear();
         listener_ = engine::Debug::AddListener([](const std::string& text, const std::string&, engine::LogType type) {
-            if (type == engine::LogType::Error || type == engine::LogType::Exception) errors_->push_back(text);
+            if (type == engine::LogType::Error || type == engine::LogType::Exception) errors_.push_back(text);
         });
 
         CommandLine cl;
@@ -70,18 +72,16 @@ protected:
         cl.screenshotAt = 1.5;
         cl.dataDir = (folder_ / "data").string();
         cl.assetsDir = PEGFALL_SOURCE_ASSETS;
-        app_ = new GameApp(cl);
+        app_ = std::make_unique<GameApp>(cl);
         exitCode_ = app_->Run();
-        picture_ = new engine::Texture2D();
+        picture_ = std::make_unique<engine::Texture2D>();
         pictureLoaded_ = picture_->LoadFile(cl.screenshotFile);
     }
 
     static void TearDownTestSuite() {
-        delete app_;  // the engine and the scene go with it
-        app_ = nullptr;
+        app_.reset();  // the engine and the scene go with it
         engine::Debug::RemoveListener(listener_);
-        delete errors_;
-        delete picture_;
+        picture_.reset();
         fs::remove_all(folder_);
         engine::Debug::SetEchoToStderr(true);
     }
@@ -114,6 +114,20 @@ protected:
         return rt ? rt->worldRect() : engine::Rect{};
     }
 
+    // Whether a spark of the burst is drawn over this screen point (the world pass only: the UI
+    // covers them). Such points show the spark, not what the check is about, and are left out.
+    static bool UnderASpark(Vector2 screen) {
+        engine::GameObject* burst = engine::GameObject::Find("Burst");
+        auto* effect = burst ? burst->GetComponent<engine::ParticleEffect>() : nullptr;
+        if (!effect) return false;
+        const float pxPerUnit = engine::Camera::main()->pixelRect().h / 16.0f;
+        for (const auto& p : effect->particles()) {
+            // The drawn size shrinks with age from p.size: half of it plus the rim bounds the disc.
+            if ((ScreenOfWorld(p.position) - screen).magnitude() <= p.size * 0.5f * pxPerUnit + 2.0f) return true;
+        }
+        return false;
+    }
+
     static Rgb PixelAt(Vector2 screen) {
         Color c = picture_->GetPixel(static_cast<int>(std::floor(screen.x)), static_cast<int>(std::floor(screen.y)));
         return {static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
@@ -135,11 +149,11 @@ protected:
     }
 
     static inline fs::path folder_;
-    static inline GameApp* app_ = nullptr;
+    static inline std::unique_ptr<GameApp> app_;
     static inline int exitCode_ = -1;
-    static inline engine::Texture2D* picture_ = nullptr;
+    static inline std::unique_ptr<engine::Texture2D> picture_;
     static inline bool pictureLoaded_ = false;
-    static inline std::vector<std::string>* errors_ = nullptr;
+    static inline std::vector<std::string> errors_;
     static inline int listener_ = 0;
 };
 
@@ -147,7 +161,7 @@ TEST_F(DemoScene, LoadsAndRunsWithoutErrors) {
     ASSERT_NE(engine::SceneManager::GetActiveScene(), nullptr);
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "Demo");
     EXPECT_NEAR(engine::Time::time, 1.5, 1e-3);
-    EXPECT_TRUE(errors_->empty()) << errors_->front();
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
     EXPECT_EQ(picture_->width(), 540);
     EXPECT_EQ(picture_->height(), 960);
 }
@@ -164,25 +178,32 @@ TEST_F(DemoScene, ShapesAndImagesHaveTheColoursOfTheFile) {
         Vector2 screen;
         const char* hex;
         int tolerance;
+        bool world;
     } cases[] = {
-        {"camera background, bottom-left corner", {3, 3}, "#161C2C", 1},
-        {"camera background, top-right corner", {536, 956}, "#161C2C", 1},
-        {"tilted bar (Bar material)", ScreenOfWorld(WorldOf("Bar")), "#FF8C42", 2},
-        {"rounded platform face (second slot)", ScreenOfWorld(WorldOf("Platform")), "#285082", 2},
-        {"rounded platform rim (first slot)", ScreenOfWorld(WorldOf("Platform") + Vector2{0.82f, 0}), "#78C8FF", 4},
-        {"hexagon", ScreenOfWorld(WorldOf("Hexagon")), "#FFD666", 2},
-        {"ring band", ScreenOfWorld(WorldOf("Ring") + Vector2{0.55f, 0}), "#50FFC8", 4},
-        {"pin face", pin, "#5A6EA0", 4},
-        {"pin rim", pin + Vector2{pinRimPx, 0}, "#EBF0FF", 8},
-        {"button image beside its label", {button.xMin() + 0.05f * button.width, button.center().y}, "#FFC400", 1},
-        {"first card's corner", {card.xMin() + 8, card.yMax() - 8}, "#FF5252", 1},
-        {"scroll view background left of the cards", {view.xMin() + 4, view.center().y}, "#283050", 1},
+        {"camera background, bottom-left corner", {3, 3}, "#161C2C", 1, true},
+        {"camera background, top-right corner", {536, 956}, "#161C2C", 1, true},
+        {"tilted bar (Bar material)", ScreenOfWorld(WorldOf("Bar")), "#FF8C42", 2, true},
+        {"rounded platform face (second slot)", ScreenOfWorld(WorldOf("Platform")), "#285082", 2, true},
+        {"rounded platform rim (first slot)", ScreenOfWorld(WorldOf("Platform") + Vector2{0.82f, 0}), "#78C8FF", 4, true},
+        {"hexagon", ScreenOfWorld(WorldOf("Hexagon")), "#FFD666", 2, true},
+        {"ring band", ScreenOfWorld(WorldOf("Ring") + Vector2{0.55f, 0}), "#50FFC8", 4, true},
+        {"pin face", pin, "#5A6EA0", 4, true},
+        {"pin rim", pin + Vector2{pinRimPx, 0}, "#EBF0FF", 8, true},
+        {"button image beside its label", {button.xMin() + 0.05f * button.width, button.center().y}, "#FFC400", 1, false},
+        {"first card's corner", {card.xMin() + 8, card.yMax() - 8}, "#FF5252", 1, false},
+        {"scroll view background left of the cards", {view.xMin() + 4, view.center().y}, "#283050", 1, false},
     };
+    int skipped = 0;
     for (const auto& c : cases) {
+        if (c.world && UnderASpark(c.screen)) {
+            ++skipped;
+            continue;
+        }
         Rgb got = PixelAt(c.screen);
         EXPECT_LE(Distance(got, FromHex(c.hex)), c.tolerance)
             << c.what << " at (" << c.screen.x << ", " << c.screen.y << "): got " << Str(got) << ", want " << c.hex;
     }
+    EXPECT_LE(skipped, 3) << "most places are free of sparks";
 }
 
 // The ball follows the Animator's loop and its trail lies where the loop had it a moment ago, in
@@ -199,6 +220,9 @@ TEST_F(DemoScene, TheAnimatedBallDrawsItsTrailBehindIt) {
     auto at = [&](float t) { return orbit + Vector2{state->tracks[0].Evaluate(t), state->tracks[1].Evaluate(t)}; };
     EXPECT_NEAR((ball - at(1.5f)).magnitude(), 0.0f, 0.02f) << "the ball is where the loop puts it at 1.5 s";
 
+    ASSERT_FALSE(UnderASpark(ScreenOfWorld(ball)) || UnderASpark(ScreenOfWorld(at(1.4f))) ||
+                 UnderASpark(ScreenOfWorld(at(1.6f))))
+        << "a spark covers a place this test reads; move the burst in the scene";
     Rgb got = PixelAt(ScreenOfWorld(ball));
     EXPECT_LE(Distance(got, FromHex("#FF6EB4")), 2) << "ball centre: " << Str(got);
 
