@@ -122,9 +122,16 @@ int GameApp::RunFrames() {
         if (Application::quitRequested()) break;
         if (cl_.frames && frames >= *cl_.frames) break;
         if (cl_.seconds && Time::time >= *cl_.seconds - 1e-6) break;
-        // Headless runs without a budget stop after their screenshot, or after a minute.
-        if (!windowed_ && !cl_.frames && !cl_.seconds) {
-            if (!cl_.screenshotFile.empty() ? Time::time > cl_.screenshotAt + 0.05 : Time::time >= 60.0) break;
+        if (!windowed_) {
+            // Headless runs without a budget stop after their screenshot, or after a minute.
+            if (!cl_.frames && !cl_.seconds &&
+                (!cl_.screenshotFile.empty() ? Time::time > cl_.screenshotAt + 0.05 : Time::time >= 60.0)) {
+                break;
+            }
+            // Game time stands still while the game is paused: a headless run also ends a minute
+            // of frames after its game-time budget would have.
+            const double budget = cl_.seconds ? *cl_.seconds : (cl_.screenshotFile.empty() ? 60.0 : cl_.screenshotAt);
+            if (!cl_.frames && Time::unscaledTime > budget + 60.0) break;
         }
         if (windowed_) {
             const auto now = Clock::now();
