@@ -16,7 +16,9 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/core/Time.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/Button.h"
 #include "game/gameplay/chains/ChainManager.h"
 #include "game/gameplay/chains/DeadZone.h"
 #include "game/gameplay/chains/Pin.h"
@@ -268,6 +270,34 @@ TEST_F(GameScene, PinsFollowTheBoardTheme) {
             EXPECT_EQ(p->darkPin->gameObject()->activeSelf(), look.dark);
         }
     }
+}
+
+TEST_F(GameScene, ThePauseButtonPausesAndResumeGoesOn) {
+    std::string error;
+    GameApp& game = Start();
+    PegfallManager* m = Autoplay::OpenGameScene(game, error);
+    ASSERT_NE(m, nullptr) << error;
+    engine::GameObject* canvas = engine::GameObject::Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    auto* ui = canvas->GetComponent<UIManager>();
+    ASSERT_NE(ui, nullptr);
+    canvas->transform()->Find("WaitingPanel")->gameObject()->GetComponent<engine::Button>()->Press();
+    game.engine().RunFrames(3);
+    ASSERT_EQ(m->gameState->CurrentState.Value(), GameState::Running);
+
+    engine::Transform* pauseButton = canvas->transform()->Find("RunningPanel/Pause");
+    ASSERT_NE(pauseButton, nullptr);
+    pauseButton->gameObject()->GetComponent<engine::Button>()->Press();
+    game.engine().RunFrames(2);
+    EXPECT_EQ(engine::Time::timeScale, 0.0f);
+    engine::Transform* pausePanel = canvas->transform()->Find("PausePanel");
+    ASSERT_TRUE(pausePanel->gameObject()->activeInHierarchy()) << "a release build shows the plain pause panel";
+
+    pausePanel->Find("Resume")->gameObject()->GetComponent<engine::Button>()->Press();
+    game.engine().RunFrames(2);
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_FALSE(pausePanel->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(canvas->transform()->Find("RunningPanel")->gameObject()->activeInHierarchy());
 }
 
 TEST_F(GameScene, RetryNextAndPreviousMoveBetweenMapsAndStoreNothing) {
