@@ -55,7 +55,7 @@ class BoardTestWorld : public ::testing::Test {
 protected:
     void SetUp() override {
         dataDir = std::filesystem::temp_directory_path() /
-                  ("pegfall-gameplay2-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("pegfall-board-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         engine::Application::SetPersistentDataPath(dataDir.string());

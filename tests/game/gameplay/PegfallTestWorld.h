@@ -60,7 +60,7 @@ protected:
 
     void SetUp() override {
         dataDir = std::filesystem::temp_directory_path() /
-                  ("pegfall-gameplay1-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ("pegfall-level-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
