@@ -19,6 +19,7 @@
 #include "engine/core/Time.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/gameplay/chains/ChainManager.h"
 #include "game/gameplay/chains/DeadZone.h"
 #include "game/gameplay/chains/Pin.h"
@@ -130,6 +131,24 @@ TEST_P(ShippedMap, ASensibleAimWinsWithThreeStarsAndBooksTheWin) {
     EXPECT_EQ(engine::SettingsStore::GetInt("ObtainStarCountInLevel" + std::to_string(c.level), 0), 3);
     EXPECT_EQ(engine::SettingsStore::GetInt("lastClearLevel", -1), c.level);
     EXPECT_EQ(Moravel::Core::User::Coin(), 3);
+}
+
+TEST_F(LevelTest, TheSuccessPanelShowsTheStarsAndScoreOfTheWin) {
+    GameApp& game = Start();
+    const AutoplayResult r = Autoplay::Play(game, Options(kMaps[0], kMaps[0].goodAim));
+    ASSERT_EQ(r.outcome, "success") << r.ToJson();
+    ASSERT_EQ(r.stars, 3);
+    game.engine().RunFrames(60);  // the stars pop in one after another
+    engine::Transform* panel = engine::GameObject::Find("Canvas")->transform()->Find("SuccessPanel");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->gameObject()->activeInHierarchy());
+    for (const char* star : {"Stars/Star1/Fill", "Stars/Star2/Fill", "Stars/Star3/Fill"}) {
+        EXPECT_TRUE(panel->Find(star)->gameObject()->activeInHierarchy()) << star;
+    }
+    EXPECT_EQ(panel->Find("Score")->gameObject()->GetComponent<engine::Text>()->text,
+              std::to_string(static_cast<int>(r.score)));
+    EXPECT_EQ(panel->Find("Level")->gameObject()->GetComponent<engine::Text>()->text, "Lv. 1");
+    EXPECT_FALSE(panel->Find("Retry")->gameObject()->activeSelf()) << "no retry after three stars";
 }
 
 TEST_P(ShippedMap, ABadAimFailsAndStoresNothing) {
