@@ -20,6 +20,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "game/gameplay/chains/ChainManager.h"
 #include "game/gameplay/chains/DeadZone.h"
 #include "game/gameplay/chains/Pin.h"
@@ -311,6 +312,12 @@ TEST_F(GameScene, ThePauseButtonPausesAndResumeGoesOn) {
     EXPECT_EQ(engine::Time::timeScale, 0.0f);
     engine::Transform* pausePanel = canvas->transform()->Find("PausePanel");
     ASSERT_TRUE(pausePanel->gameObject()->activeInHierarchy()) << "a release build shows the plain pause panel";
+    auto* vibration = pausePanel->Find("Vibration")->gameObject()->GetComponent<engine::Toggle>();
+    ASSERT_NE(vibration, nullptr);
+    EXPECT_TRUE(vibration->isOn());
+    vibration->SetIsOn(false);
+    EXPECT_EQ(engine::SettingsStore::GetInt("isHapticOn", 1), 0);
+    EXPECT_FALSE(m->isHapticOn);
 
     pausePanel->Find("Resume")->gameObject()->GetComponent<engine::Button>()->Press();
     game.engine().RunFrames(2);
