@@ -250,13 +250,16 @@ bool Collider2D::ComputeFrame(ColliderFrame& frame) const {
 
 void Collider2D::BuildFixtures() {
     PhysicsWorld2D* w = world();
-    DestroyFixtures();
     shapeDirty_ = false;
     layer_ = ClampLayer(gameObject()->layer);
     seenStamp_ = transform()->changeStamp();
-    if (!body_) return;
+    if (!body_) {
+        DestroyFixtures();
+        return;
+    }
     std::string error;
     if (!ValidateShape(error)) {
+        DestroyFixtures();
         if (!invalidLogged_) {
             Debug::LogError(TypeName() + " on '" + name() + "': " + error + "; the collider is left out of the physics world");
             invalidLogged_ = true;
@@ -265,6 +268,7 @@ void Collider2D::BuildFixtures() {
     }
     ColliderFrame frame;
     if (!ComputeFrame(frame)) {
+        DestroyFixtures();
         if (!invalidLogged_) {
             Debug::LogError(TypeName() + " on '" + name() +
                             "': its transform is not a finite number; the collider is left out of the physics world");
@@ -277,7 +281,10 @@ void Collider2D::BuildFixtures() {
     ColliderShapeBuffer& buf = w->shapeScratch();
     buf.Clear();
     BuildShapes(frame, buf);
-    if (buf.Empty()) return;  // shrunk to nothing by its scale: back when it grows
+    if (buf.Empty()) {  // shrunk to nothing by its scale: back when it grows
+        DestroyFixtures();
+        return;
+    }
     b2FixtureDef def;
     def.friction = material_.friction;
     def.restitution = material_.bounciness;
@@ -287,6 +294,8 @@ void Collider2D::BuildFixtures() {
     // The contact filter reads the layer from here, next to the data Box2D already touched;
     // our filter replaces Box2D's, so the group index has no other meaning.
     def.filter.groupIndex = static_cast<int16>(layer_);
+    if (ReshapeInPlace(def, buf)) return;
+    DestroyFixtures();
     auto add = [&](const b2Shape& shape) {
         def.shape = &shape;
         fixtures_.push_back(body_->CreateFixture(&def));
@@ -296,6 +305,37 @@ void Collider2D::BuildFixtures() {
     for (const b2EdgeShape& s : buf.edges) add(s);
     if (attachedRb_) attachedRb_->ApplyMass();
     w->UpdateTreeMembership(this);
+}
+
+bool Collider2D::ReshapeInPlace(const b2FixtureDef& def, const ColliderShapeBuffer& buf) {
+    if (fixtures_.size() != buf.circles.size() + buf.polygons.size() + buf.edges.size()) return false;
+    std::size_t next = 0;
+    auto matches = [&](b2Shape::Type type) {
+        const b2Fixture* f = fixtures_[next++];
+        return f->GetType() == type && f->IsSensor() == def.isSensor && f->GetFriction() == def.friction &&
+               f->GetRestitution() == def.restitution && f->GetDensity() == def.density &&
+               f->GetFilterData().groupIndex == def.filter.groupIndex;
+    };
+    for (std::size_t i = 0; i < buf.circles.size(); ++i) {
+        if (!matches(b2Shape::e_circle)) return false;
+    }
+    for (std::size_t i = 0; i < buf.polygons.size(); ++i) {
+        if (!matches(b2Shape::e_polygon)) return false;
+    }
+    for (std::size_t i = 0; i < buf.edges.size(); ++i) {
+        if (!matches(b2Shape::e_edge)) return false;
+    }
+    // Same pieces with new geometry (a new scale, size or offset): the fixtures and their
+    // contacts stay, so a resized collider keeps its touches instead of leaving and entering.
+    next = 0;
+    for (const b2CircleShape& s : buf.circles) *static_cast<b2CircleShape*>(fixtures_[next++]->GetShape()) = s;
+    for (const b2PolygonShape& s : buf.polygons) *static_cast<b2PolygonShape*>(fixtures_[next++]->GetShape()) = s;
+    for (const b2EdgeShape& s : buf.edges) *static_cast<b2EdgeShape*>(fixtures_[next++]->GetShape()) = s;
+    // Setting the pose it already has re-files the new bounds in Box2D's broad phase.
+    body_->SetTransform(body_->GetPosition(), body_->GetAngle());
+    if (attachedRb_) attachedRb_->ApplyMass();
+    world()->TreeRefresh(this);
+    return true;
 }
 
 void Collider2D::SyncLayer() {

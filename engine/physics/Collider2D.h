@@ -10,6 +10,7 @@
 
 class b2Body;
 class b2Fixture;
+struct b2FixtureDef;
 
 namespace engine {
 
@@ -80,6 +81,9 @@ private:
     void DetachFromRigidbody();
     bool ComputeFrame(ColliderFrame& frame) const;
     void BuildFixtures();
+    /// Gives the existing fixtures the shapes in `buf` when only their geometry differs;
+    /// false when the pieces or their settings changed and the fixtures must be made anew.
+    bool ReshapeInPlace(const b2FixtureDef& def, const ColliderShapeBuffer& buf);
     /// Start of each step for a loose collider: notices a new layer, a moved transform, a new
     /// scale or a new parent.
     void PreStepSync();

@@ -19,6 +19,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/ContactRecorder2D.h"
+#include "engine/physics/ContinuousCollision2D.h"
 #include "engine/physics/IPhysicsDebugDraw.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/Physics2D.h"
@@ -72,6 +73,7 @@ PhysicsWorld2D::PhysicsWorld2D(Engine* engine) : engine_(engine) {
     world_->SetContactListener(recorder_.get());
     world_->SetContactFilter(recorder_.get());
     world_->SetDestructionListener(recorder_.get());
+    sweeps_ = std::make_unique<ContinuousCollision2D>(*world_, *recorder_);
     b2BodyDef ground;
     ground_ = world_->CreateBody(&ground);
 }
@@ -275,7 +277,9 @@ void PhysicsWorld2D::Step(float dt) {
     FlushPending();
     PreStep();
     MakeWaitingJoints();
+    sweeps_->BeginStep();
     world_->Step(dt, Physics2D::velocityIterations, Physics2D::positionIterations);
+    sweeps_->EndStep(dt);
     ++stepCount_;
     PostStep();
     CheckJointBreaks(dt);

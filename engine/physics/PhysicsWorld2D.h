@@ -20,6 +20,7 @@ namespace engine {
 class Engine;
 class Collider2D;
 class ContactRecorder2D;
+class ContinuousCollision2D;
 class IPhysicsDebugDraw;
 class Joint2D;
 class PhysicsComponent2D;
@@ -31,7 +32,9 @@ class Rigidbody2D;
 /// Each physics step (the engine's OnFixedStep, after the components' FixedUpdate):
 ///  1. joints waiting to be made are made; bodies and colliders whose transform, scale, parent
 ///     or layer changed are brought up to date;
-///  2. Box2D steps (velocity iterations and position iterations as set in Physics2D);
+///  2. Box2D steps (velocity iterations and position iterations as set in Physics2D), then
+///     bodies that moved fast enough to tunnel are put back at their first impact with a fixed
+///     shape (ContinuousCollision2D);
 ///  3. moved bodies write their pose into their transforms;
 ///  4. joints over their break limits break;
 ///  5. trigger and collision enter/exit callbacks, then joint breaks, are delivered to every
@@ -127,6 +130,7 @@ private:
     Engine* engine_;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<ContactRecorder2D> recorder_;
+    std::unique_ptr<ContinuousCollision2D> sweeps_;
     b2Body* ground_ = nullptr;
     std::array<uint32_t, kLayerCount> matrix_{};
     std::array<LayerQueryTree, kLayerCount * 2> trees_;

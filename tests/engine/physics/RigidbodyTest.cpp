@@ -232,40 +232,72 @@ TEST_F(RigidbodyTest, ABodyAtRestFallsAsleepAndWakesUp) {
     EXPECT_FALSE(rb->IsSleeping());
 }
 
+enum class WallKind { StaticBox, StaticEdge, KinematicBox, DynamicBox };
+
 struct TunnelCase {
     const char* name;
-    bool wallIsDynamic;
+    WallKind wall;
     CollisionDetectionMode2D mode;
     bool passes;
 };
 
 class ContinuousCollisionTest : public PhysicsFixture, public ::testing::WithParamInterface<TunnelCase> {};
 
-TEST_P(ContinuousCollisionTest, AFastBallDoesNotPassThroughAThinWallUnlessOnlySweptAgainstStatics) {
+TEST_P(ContinuousCollisionTest, AFastBallDoesNotPassThroughAThinWallUnlessOnlySweptAgainstFixedOnes) {
     const TunnelCase& c = GetParam();
     Physics2D::SetGravity({0, 0});
-    GameObject* wall = Box({0, 0}, {0.04f, 3.0f});
-    if (c.wallIsDynamic) wall->AddComponent<Rigidbody2D>()->SetMass(50.0f);
+    GameObject* wall = nullptr;
+    if (c.wall == WallKind::StaticEdge) {
+        wall = Make("Wall", {0, 0});
+        const Vector2 pts[] = {{0, -1.5f}, {0, 1.5f}};
+        wall->AddComponent<EdgeCollider2D>()->SetPoints(pts);
+    } else {
+        wall = Box({0, 0}, {0.04f, 3.0f});
+    }
+    if (c.wall == WallKind::DynamicBox) wall->AddComponent<Rigidbody2D>()->SetMass(50.0f);
+    if (c.wall == WallKind::KinematicBox) wall->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
     GameObject* ball = Ball({-1.0f, 0.0f});
     auto* rb = ball->GetComponent<Rigidbody2D>();
     rb->SetCollisionDetectionMode(c.mode);
     rb->SetVelocity({90.0f, 0.0f});  // 1.8 units per step, far more than the wall is thick
     Steps(3);
     EXPECT_EQ(rb->position().x > 0.0f, c.passes) << c.name << " ended at x = " << rb->position().x;
+    if (!c.passes) {
+        // Stopped at the wall's face, not short of it.
+        EXPECT_GT(rb->position().x, -0.15f - 0.02f - 0.03f) << c.name;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Walls, ContinuousCollisionTest,
-                         ::testing::Values(TunnelCase{"static wall, discrete", false, CollisionDetectionMode2D::Discrete, false},
-                                           TunnelCase{"moving plank, discrete", true, CollisionDetectionMode2D::Discrete, true},
-                                           TunnelCase{"moving plank, continuous", true, CollisionDetectionMode2D::Continuous,
-                                                      false}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n) {
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             }
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Walls, ContinuousCollisionTest,
+    ::testing::Values(TunnelCase{"static wall, discrete", WallKind::StaticBox, CollisionDetectionMode2D::Discrete, false},
+                      TunnelCase{"static edge, discrete", WallKind::StaticEdge, CollisionDetectionMode2D::Discrete, false},
+                      TunnelCase{"kinematic plank, discrete", WallKind::KinematicBox, CollisionDetectionMode2D::Discrete,
+                                 false},
+                      TunnelCase{"moving plank, discrete", WallKind::DynamicBox, CollisionDetectionMode2D::Discrete, true},
+                      TunnelCase{"moving plank, continuous", WallKind::DynamicBox, CollisionDetectionMode2D::Continuous,
+                                 false}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n) {
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        }
+        return n;
+    });
+
+TEST_F(RigidbodyTest, AFastBallRollingOnAFloorKeepsMoving) {
+    // The sweep leaves alone a wall the ball already touches: a ball running along a floor
+    // must not be held back at every step.
+    Box({0, -0.5f}, {60, 1});
+    GameObject* ball = Ball({0, 0.15f});
+    auto* rb = ball->GetComponent<Rigidbody2D>();
+    Steps(5);
+    rb->SetVelocity({20.0f, 0.0f});  // 0.4 units per step, more than the ball's radius
+    Steps(10);
+    // Friction turns some of the speed into spin; a ball held back would have gone nowhere.
+    EXPECT_GT(rb->position().x, 2.0f);
+    EXPECT_NEAR(rb->position().y, 0.15f, 0.02f) << "still on the floor";
+}
 
 // Pours balls through a field of pins in a fresh engine and returns where they end up.
 std::vector<float> PourAndRecord() {

@@ -392,7 +392,9 @@ TEST_F(GameScene, ProgressSurvivesARestart) {
     EXPECT_EQ(engine::SettingsStore::GetInt("ObtainStarCountInLevel0", 0), 3);
     EXPECT_EQ(Moravel::Core::User::Coin(), 3);
 
-    // Winning that one too adds its coins to the stored ones.
+    // Winning that one too adds its coins to the stored ones (the second map wins best aimed
+    // a little right of the middle).
+    o.aim = *AimPlan::Parse("angle:20", error);
     const AutoplayResult second = Autoplay::Play(Start(), o);
     ASSERT_EQ(second.outcome, "success") << second.ToJson();
     EXPECT_EQ(second.level, 1);
