@@ -3,8 +3,9 @@
 // splits them and three x2 modifiers grow them into bombs that burst into more balls. Balls pile
 // up on a floor between two walls, so the registry sits at its cap and trims the oldest ball on
 // every new one. Each iteration is one 1/60 s frame of the real engine, headless; the figures
-// are the median, 95th percentile and worst frame, the live ball count, the balls made per second
-// and the scene's objects at the end (live balls, pooled spares, zones).
+// are the median, 95th percentile and worst frame, the share of frames over 1/60 s, the live
+// ball count, the balls made per second and the scene's objects at the end (live balls, pooled
+// spares, zones).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -231,6 +232,9 @@ void BM_ChainReactionAtCap(benchmark::State& state) {
     state.counters["median_ms"] = at(0.5);
     state.counters["p95_ms"] = at(0.95);
     state.counters["max_ms"] = frameMs.back();
+    // Frames over the 60 fps budget, in per cent of all frames.
+    const auto over = std::count_if(frameMs.begin(), frameMs.end(), [](double ms) { return ms > 1000.0 / 60.0; });
+    state.counters["over_budget_pct"] = 100.0 * static_cast<double>(over) / static_cast<double>(frameMs.size());
     state.counters["balls_min"] = fewest;
     state.counters["balls_max"] = most;
     state.counters["scene_objects"] = static_cast<double>(engine::SceneManager::GetActiveScene()->AllObjects().size());

@@ -3,12 +3,10 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
-#include <box2d/b2_joint.h>
-#include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_circle_shape.h>
+#include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_time_of_impact.h>
 #include <box2d/b2_world.h>
-#include <box2d/b2_world_callbacks.h>
 
 #include <algorithm>
 #include <cmath>
@@ -44,42 +42,17 @@ ShapeSize SizeOf(const b2Shape* shape, const b2Vec2& localCenter) {
     return {0.0f, b2_maxFloat};
 }
 
-bool Overlap(const b2AABB& a, const b2AABB& b) {
-    return a.lowerBound.x <= b.upperBound.x && b.lowerBound.x <= a.upperBound.x && a.lowerBound.y <= b.upperBound.y &&
-           b.lowerBound.y <= a.upperBound.y;
+// The motion of `body` in the step just taken, from where it started to where it is.
+b2Sweep SweepOf(const b2Body* body, const b2Vec2& startCenter, float startAngle) {
+    b2Sweep sweep;
+    sweep.localCenter = body->GetLocalCenter();
+    sweep.c0 = startCenter;
+    sweep.c = body->GetWorldCenter();
+    sweep.a0 = startAngle;
+    sweep.a = body->GetAngle();
+    sweep.alpha0 = 0.0f;
+    return sweep;
 }
-
-bool JointForbidsContact(const b2Body* body, const b2Body* other) {
-    for (const b2JointEdge* je = body->GetJointList(); je; je = je->next) {
-        if (je->other == other && !je->joint->GetCollideConnected()) return true;
-    }
-    return false;
-}
-
-bool TouchingAtStepStart(const b2Body* body, const b2Fixture* f, int fi, const b2Fixture* g, int gi) {
-    for (const b2ContactEdge* ce = body->GetContactList(); ce; ce = ce->next) {
-        const b2Contact* c = ce->contact;
-        if (!c->IsTouching()) continue;
-        if ((c->GetFixtureA() == f && c->GetChildIndexA() == fi && c->GetFixtureB() == g && c->GetChildIndexB() == gi) ||
-            (c->GetFixtureA() == g && c->GetChildIndexA() == gi && c->GetFixtureB() == f && c->GetChildIndexB() == fi)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Collects the solid fixtures of static and kinematic bodies in a box.
-class FixedShapes final : public b2QueryCallback {
-public:
-    explicit FixedShapes(std::vector<b2Fixture*>& out) : out_(out) {}
-    bool ReportFixture(b2Fixture* f) override {
-        if (!f->IsSensor() && f->GetBody()->GetType() != b2_dynamicBody) out_.push_back(f);
-        return true;
-    }
-
-private:
-    std::vector<b2Fixture*>& out_;
-};
 
 }  // namespace
 
@@ -102,13 +75,7 @@ int ContinuousCollision2D::EndStep(float dt) {
         b2Body* b = s.body;
         const float t = FirstImpact(b, s, dt);
         if (t >= 1.0f) continue;
-        b2Sweep sweep;
-        sweep.localCenter = b->GetLocalCenter();
-        sweep.c0 = s.center;
-        sweep.c = b->GetWorldCenter();
-        sweep.a0 = s.angle;
-        sweep.a = b->GetAngle();
-        sweep.alpha0 = 0.0f;
+        const b2Sweep sweep = SweepOf(b, s.center, s.angle);
         b2Transform xf;
         sweep.GetTransform(&xf, t);
         b->SetTransform(xf.p, sweep.a0 + t * (sweep.a - sweep.a0));
@@ -134,76 +101,35 @@ float ContinuousCollision2D::FirstImpact(b2Body* body, const Start& start, float
     }
     if (!fast) return 1.0f;
 
-    b2Sweep sweep;
-    sweep.localCenter = body->GetLocalCenter();
-    sweep.c0 = start.center;
-    sweep.c = center;
-    sweep.a0 = start.angle;
-    sweep.a = angle;
-    sweep.alpha0 = 0.0f;
-    b2Transform from;
-    b2Transform to;
-    sweep.GetTransform(&from, 0.0f);
-    sweep.GetTransform(&to, 1.0f);
+    const b2Sweep sweep = SweepOf(body, start.center, start.angle);
 
-    // The box the body's solid shapes swept through.
-    b2AABB swept;
-    bool any = false;
-    for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-        if (f->IsSensor()) continue;
-        for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-            b2AABB a;
-            b2AABB b;
-            f->GetShape()->ComputeAABB(&a, from, i);
-            f->GetShape()->ComputeAABB(&b, to, i);
-            a.Combine(b);
-            if (any) {
-                swept.Combine(a);
-            } else {
-                swept = a;
-                any = true;
-            }
-        }
-    }
-    if (!any) return 1.0f;
-
-    candidates_.clear();
-    FixedShapes collect(candidates_);
-    world_.QueryAABB(&collect, swept);
-    // A chain is reported once per piece that overlaps the box.
-    std::sort(candidates_.begin(), candidates_.end());
-    candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
-
+    // Box2D files each moved body under the box it swept and, at the end of the step, makes a
+    // contact with every shape whose box overlaps it (filters and joints already applied). So
+    // the body's contacts are the candidates; the ones not touching were not touching when the
+    // step began (the touch flags are only renewed at the start of a step).
     float first = 1.0f;
-    for (b2Fixture* g : candidates_) {
-        b2Body* other = g->GetBody();
-        if (JointForbidsContact(body, other)) continue;
-        b2Sweep otherSweep;
-        otherSweep.localCenter = other->GetLocalCenter();
-        otherSweep.c = other->GetWorldCenter();
-        otherSweep.a = other->GetAngle();
+    for (const b2ContactEdge* ce = body->GetContactList(); ce; ce = ce->next) {
+        b2Contact* c = ce->contact;
+        const b2Body* other = ce->other;
+        if (other->GetType() == b2_dynamicBody || c->IsTouching() || !c->IsEnabled()) continue;
+        const b2Fixture* fa = c->GetFixtureA();
+        const b2Fixture* fb = c->GetFixtureB();
+        if (fa->IsSensor() || fb->IsSensor()) continue;
+        const bool bodyIsA = fa->GetBody() == body;
+        const b2Fixture* mine = bodyIsA ? fa : fb;
+        const b2Fixture* theirs = bodyIsA ? fb : fa;
         // A kinematic body moves by its velocity alone during a step.
-        otherSweep.c0 = otherSweep.c - dt * other->GetLinearVelocity();
-        otherSweep.a0 = otherSweep.a - dt * other->GetAngularVelocity();
-        otherSweep.alpha0 = 0.0f;
-        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-            if (f->IsSensor() || !filter_.ShouldCollide(f, g)) continue;
-            for (int fi = 0; fi < f->GetShape()->GetChildCount(); ++fi) {
-                for (int gi = 0; gi < g->GetShape()->GetChildCount(); ++gi) {
-                    if (!Overlap(g->GetAABB(gi), swept)) continue;
-                    if (TouchingAtStepStart(body, f, fi, g, gi)) continue;
-                    b2TOIInput in;
-                    in.proxyA.Set(f->GetShape(), fi);
-                    in.proxyB.Set(g->GetShape(), gi);
-                    in.sweepA = sweep;
-                    in.sweepB = otherSweep;
-                    in.tMax = first;
-                    b2TOIOutput out;
-                    b2TimeOfImpact(&out, &in);
-                    if (out.state == b2TOIOutput::e_touching && out.t < first) first = out.t;
-                }
-            }
-        }
+        const b2Sweep otherSweep = SweepOf(other, other->GetWorldCenter() - dt * other->GetLinearVelocity(),
+                                           other->GetAngle() - dt * other->GetAngularVelocity());
+        b2TOIInput in;
+        in.proxyA.Set(mine->GetShape(), bodyIsA ? c->GetChildIndexA() : c->GetChildIndexB());
+        in.proxyB.Set(theirs->GetShape(), bodyIsA ? c->GetChildIndexB() : c->GetChildIndexA());
+        in.sweepA = sweep;
+        in.sweepB = otherSweep;
+        in.tMax = first;
+        b2TOIOutput out;
+        b2TimeOfImpact(&out, &in);
+        if (out.state == b2TOIOutput::e_touching && out.t < first) first = out.t;
     }
     return first;
 }

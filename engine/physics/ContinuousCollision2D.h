@@ -4,8 +4,6 @@
 #include <vector>
 
 class b2Body;
-class b2ContactFilter;
-class b2Fixture;
 class b2World;
 
 namespace engine {
@@ -29,7 +27,7 @@ namespace engine {
 /// bullets against moving bodies), and this one stands aside.
 class ContinuousCollision2D {
 public:
-    ContinuousCollision2D(b2World& world, b2ContactFilter& filter) : world_(world), filter_(filter) {}
+    explicit ContinuousCollision2D(b2World& world) : world_(world) {}
 
     /// Before the step: remembers where each awake dynamic body starts, and hands the step to
     /// Box2D's pass when a bullet is awake.
@@ -51,9 +49,7 @@ private:
     float FirstImpact(b2Body* body, const Start& start, float dt);
 
     b2World& world_;
-    b2ContactFilter& filter_;
     std::vector<Start> starts_;
-    std::vector<b2Fixture*> candidates_;
     bool box2dPass_ = false;
 };
 

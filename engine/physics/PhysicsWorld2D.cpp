@@ -73,7 +73,7 @@ PhysicsWorld2D::PhysicsWorld2D(Engine* engine) : engine_(engine) {
     world_->SetContactListener(recorder_.get());
     world_->SetContactFilter(recorder_.get());
     world_->SetDestructionListener(recorder_.get());
-    sweeps_ = std::make_unique<ContinuousCollision2D>(*world_, *recorder_);
+    sweeps_ = std::make_unique<ContinuousCollision2D>(*world_);
     b2BodyDef ground;
     ground_ = world_->CreateBody(&ground);
 }

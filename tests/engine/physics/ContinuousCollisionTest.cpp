@@ -1,5 +1,4 @@
-// The sweep after each step, on a bare Box2D world: the step's motion is stood in for by moving
-// the body between BeginStep and EndStep, so each case sets exactly where a body starts and ends.
+// The sweep after each step, on a bare Box2D world stepped with its own pass switched off.
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
@@ -11,7 +10,7 @@ using engine::ContinuousCollision2D;
 
 class SweepTest : public ::testing::Test {
 protected:
-    SweepTest() : world({0.0f, -10.0f}), sweeps(world, filter) {}
+    SweepTest() : world({0.0f, 0.0f}), sweeps(world) {}
 
     b2Body* StaticBox(b2Vec2 at, float halfW, float halfH) {
         b2BodyDef def;
@@ -22,64 +21,75 @@ protected:
         b->CreateFixture(&box, 0.0f);
         return b;
     }
-    b2Body* Ball(b2Vec2 at, float radius = 0.15f) {
+    b2Body* Ball(b2Vec2 at, b2Vec2 velocity, float radius = 0.15f) {
         b2BodyDef def;
         def.type = b2_dynamicBody;
         def.position = at;
+        def.linearVelocity = velocity;
         b2Body* b = world.CreateBody(&def);
         b2CircleShape c;
         c.m_radius = radius;
         b->CreateFixture(&c, 1.0f);
         return b;
     }
-    /// One "step" in which `ball` goes to `to`.
-    int StepTo(b2Body* ball, b2Vec2 to) {
+    /// One step of the world with the sweep around it; how many bodies were put back.
+    int Step() {
         sweeps.BeginStep();
-        ball->SetTransform(to, ball->GetAngle());
-        return sweeps.EndStep(1.0f / 50.0f);
+        world.Step(kDt, 8, 3);
+        return sweeps.EndStep(kDt);
     }
 
+    static constexpr float kDt = 1.0f / 50.0f;
     b2World world;
-    b2ContactFilter filter;
     ContinuousCollision2D sweeps;
 };
 
-TEST_F(SweepTest, ABallThatJumpedAThinWallIsPutBackAtItsFace) {
+TEST_F(SweepTest, ABallThatWouldJumpAThinWallIsPutBackAtItsFace) {
     StaticBox({0, 0}, 0.02f, 2.0f);
-    b2Body* ball = Ball({-1.0f, 0.0f});
-    EXPECT_EQ(StepTo(ball, {1.0f, 0.0f}), 1);
+    b2Body* ball = Ball({-1.0f, 0.0f}, {100.0f, 0.0f});  // 2 units in one step
+    EXPECT_EQ(Step(), 1);
     EXPECT_FALSE(world.GetContinuousPhysics()) << "Box2D's own pass stays off";
-    // At the face, within the contact skin.
+    // At the face, within the contact skin, still heading for it.
     EXPECT_NEAR(ball->GetPosition().x, -0.02f - 0.15f, 0.02f);
     EXPECT_FLOAT_EQ(ball->GetPosition().y, 0.0f);
+    EXPECT_FLOAT_EQ(ball->GetLinearVelocity().x, 100.0f);
+    Step();  // the contact is made and stops it
+    EXPECT_LT(ball->GetPosition().x, 0.0f);
+    EXPECT_LE(ball->GetLinearVelocity().x, 0.0f);
 }
 
-TEST_F(SweepTest, ABallThatStaysClearOrMovesLittleIsLeftWhereTheStepPutIt) {
+TEST_F(SweepTest, ABallWithNothingInItsWayIsLeftWhereTheStepPutIt) {
     StaticBox({0, 0}, 0.02f, 2.0f);
-    b2Body* ball = Ball({-1.0f, 0.0f});
-    EXPECT_EQ(StepTo(ball, {-1.0f, 1.5f}), 0) << "fast, but nothing in its way";
-    EXPECT_EQ(StepTo(ball, {-1.0f, 1.56f}), 0) << "less than half its radius";
-    EXPECT_FLOAT_EQ(ball->GetPosition().y, 1.56f);
+    b2Body* fast = Ball({-1.0f, 0.0f}, {0.0f, 100.0f});
+    b2Body* slow = Ball({-0.25f, 0.0f}, {3.0f, 0.0f});  // heads for the wall, 0.06 a step
+    EXPECT_EQ(Step(), 0);
+    EXPECT_NEAR(fast->GetPosition().y, 2.0f, 1e-4f);
+    EXPECT_NEAR(slow->GetPosition().x, -0.19f, 1e-4f);
 }
 
 TEST_F(SweepTest, AWallTheBallAlreadyTouchedIsLeftToTheSolver) {
+    // A ball resting on a floor, then carried along it and pressed into it in one go: the pair
+    // touched when the step began, so the step's own contact handles it.
     StaticBox({0, -0.5f}, 10.0f, 0.5f);
-    b2Body* ball = Ball({0.0f, 0.14f});
-    world.Step(1.0f / 50.0f, 8, 3);  // the contact with the floor is made and touching
+    b2Body* ball = Ball({0.0f, 0.14f}, {0.0f, 0.0f});
+    world.Step(kDt, 8, 3);
     ASSERT_NE(ball->GetContactList(), nullptr);
     ASSERT_TRUE(ball->GetContactList()->contact->IsTouching());
-    const b2Vec2 to = ball->GetPosition() + b2Vec2(0.3f, -0.04f);  // runs along it, pressed in
-    EXPECT_EQ(StepTo(ball, to), 0);
+    sweeps.BeginStep();
+    const b2Vec2 to = ball->GetPosition() + b2Vec2(0.3f, -0.04f);
+    ball->SetTransform(to, ball->GetAngle());
+    EXPECT_EQ(sweeps.EndStep(kDt), 0);
     EXPECT_FLOAT_EQ(ball->GetPosition().x, to.x);
 }
 
 TEST_F(SweepTest, WhileABulletIsAwakeBox2DSweepsTheStepItself) {
     StaticBox({0, 0}, 0.02f, 2.0f);
-    b2Body* ball = Ball({-1.0f, 0.0f});
+    b2Body* ball = Ball({-1.0f, 0.0f}, {100.0f, 0.0f});
     ball->SetBullet(true);
-    EXPECT_EQ(StepTo(ball, {1.0f, 0.0f}), 0);
+    EXPECT_EQ(Step(), 0);
     EXPECT_TRUE(world.GetContinuousPhysics());
     EXPECT_TRUE(sweeps.box2dPass());
+    EXPECT_LT(ball->GetPosition().x, 0.0f) << "stopped by Box2D's pass";
 }
 
 }  // namespace
