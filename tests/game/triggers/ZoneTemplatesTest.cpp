@@ -79,7 +79,13 @@ TEST_F(ZoneTemplatesTest, EveryZoneTemplateLoadsAndActsOnABall) {
             EXPECT_FALSE(IsLive(t.Drop({0.0f, 2.0f, 0.0f}))) << "the first ball falls in";
             for (int i = 1; i < count; ++i) o->TriggerEnterByRaycast(t.SpawnBall({}), {});
             EXPECT_TRUE(o->IsBroken());
-            EXPECT_EQ(LabelOf(zone), "0");
+            // The count went with the model: no "0" is left floating where the obstacle was.
+            auto* text = zone->GetComponentInChildren<engine::TextMesh>(true);
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->text, "0");
+            EXPECT_FALSE(text->gameObject()->activeInHierarchy());
+            o->Init();
+            EXPECT_EQ(LabelOf(zone), std::to_string(count)) << "shown again, full, when re-armed";
         };
     };
     const TemplateCase cases[] = {
