@@ -1,9 +1,9 @@
 #include "engine/physics/ContinuousCollision2D.h"
 
 #include <box2d/b2_body.h>
+#include <box2d/b2_circle_shape.h>
 #include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
-#include <box2d/b2_circle_shape.h>
 #include <box2d/b2_polygon_shape.h>
 #include <box2d/b2_time_of_impact.h>
 #include <box2d/b2_world.h>

@@ -29,8 +29,9 @@ class ContinuousCollision2D {
 public:
     explicit ContinuousCollision2D(b2World& world) : world_(world) {}
 
-    /// Before the step: remembers where each awake dynamic body starts, and hands the step to
-    /// Box2D's pass when a bullet is awake.
+    /// Before the step: remembers where each dynamic body in the world starts (a sleeping one
+    /// may be woken and struck during the step), and hands the step to Box2D's pass when a
+    /// bullet is awake.
     void BeginStep();
     /// After the step of `dt` seconds: puts each body that would have tunnelled at its first
     /// impact. Returns how many bodies were put back.
