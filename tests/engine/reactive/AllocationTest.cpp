@@ -1,38 +1,9 @@
 // Steady-state deliveries must not allocate: count every operator new while they run.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "ReactiveTestSupport.h"
 #include "engine/reactive/ObservableValue.h"
 #include "engine/reactive/Observables.h"
 #include "engine/reactive/Subject.h"
-
-// AddressSanitizer brings its own operator new; counting is only done in normal builds.
-#if defined(__SANITIZE_ADDRESS__)
-#define REACTIVE_COUNT_ALLOCATIONS 0
-#else
-#define REACTIVE_COUNT_ALLOCATIONS 1
-#endif
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-#if REACTIVE_COUNT_ALLOCATIONS
-
-// noinline: otherwise g++ sees malloc/free through the inlined operators and warns of a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) { return operator new(size); }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#endif
+#include "tests/support/AllocationCounter.h"
 
 using engine::ObservableValue;
 using engine::Observables;
@@ -47,14 +18,7 @@ class AllocationTest : public ReactiveTest {
 protected:
     void SetUp() override {
         ReactiveTest::SetUp();
-        if (!REACTIVE_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
-    }
-
-    template <class F>
-    long CountAllocations(F&& f) {
-        const long before = g_allocations.load();
-        f();
-        return g_allocations.load() - before;
+        if (!testsupport::AllocationsCounted()) GTEST_SKIP() << "allocations are not counted in this build";
     }
 };
 
@@ -68,7 +32,7 @@ TEST_F(AllocationTest, SubjectThroughFilterChainAllocatesNothing) {
                            .Pairwise()
                            .Subscribe([&](const engine::Pair<int>& p) { sum += p.Current - p.Previous; });
     for (int i = 0; i < 10; ++i) source.OnNext(i);  // warm up optional<> slots
-    const long n = CountAllocations([&] {
+    const long n = testsupport::AllocationsDuring([&] {
         for (int i = 0; i < 1000; ++i) source.OnNext(i);
     });
     EXPECT_EQ(n, 0);
@@ -80,7 +44,7 @@ TEST_F(AllocationTest, ObservableValueAssignmentsAllocateNothing) {
     long calls = 0;
     Subscription a = value.Subscribe([&] { ++calls; });
     Subscription b = value.AsObservable().Where([](const int& v) { return v > 10; }).Subscribe([&] { ++calls; });
-    const long n = CountAllocations([&] {
+    const long n = testsupport::AllocationsDuring([&] {
         for (int i = 1; i <= 1000; ++i) value.SetValue(i);
     });
     EXPECT_EQ(n, 0);
@@ -103,7 +67,7 @@ TEST_F(AllocationTest, FramePumpWithTimedStagesAllocatesNothingInSteadyState) {
         });
     };
     for (int i = 0; i < 200; ++i) step();  // the delay queue reaches its working size
-    const long n = CountAllocations([&] {
+    const long n = testsupport::AllocationsDuring([&] {
         for (int i = 0; i < 1000; ++i) step();
     });
     EXPECT_EQ(n, 0);

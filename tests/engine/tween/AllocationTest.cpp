@@ -1,43 +1,32 @@
 // Counts heap allocations made while the manager steps running tweens: a frame must not
-// allocate, however many tweens run (the count replaces the global operator new for this test
-// binary and only counts while a window is open).
+// allocate, however many tweens run.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "tests/engine/tween/TweenTestSupport.h"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-// GCC cannot see that these deletes pair with the malloc-based new above.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "tests/support/AllocationCounter.h"
 
 namespace engine::test {
 namespace {
 
 using AllocationTest = TweenFixture;
 
+TEST(AllocationCounterTest, SeesAllocationsOnlyWhileCounting) {
+    if (!testsupport::AllocationsCounted()) GTEST_SKIP() << "allocations are not counted in this build";
+    void* outside = ::operator new(16);
+    const long counted = testsupport::AllocationsDuring([] {
+        void* a = ::operator new(16);
+        void* b = ::operator new[](8);
+        ::operator delete[](b);
+        ::operator delete(a);
+    });
+    ::operator delete(outside);
+    EXPECT_EQ(counted, 2);
+}
+
 TEST_F(AllocationTest, SteppingRunningTweensAndSequencesAllocatesNothing) {
+    if (!testsupport::AllocationsCounted()) GTEST_SKIP() << "allocations are not counted in this build";
     std::vector<float> values(2000, 0.0f);
     for (size_t i = 0; i < values.size(); ++i) {
         float* v = &values[i];
@@ -55,11 +44,8 @@ TEST_F(AllocationTest, SteppingRunningTweensAndSequencesAllocatesNothing) {
         .SetLoops(-1, LoopType::Yoyo);
     Step(1.0f / 60.0f);  // first frame: start values are read, lists settle
 
-    g_allocations = 0;
-    g_counting = true;
-    Step(1.0f / 60.0f, 120);  // two seconds: many cycle ends, turns and callbacks
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    // Two seconds: many cycle ends, turns and callbacks.
+    EXPECT_EQ(testsupport::AllocationsDuring([&] { Step(1.0f / 60.0f, 120); }), 0);
     EXPECT_GE(ticks, 5);  // the end callback of a 0.2 s yoyo passes once every 0.4 s
     EXPECT_EQ(Tweens::ActiveCount(), 2001);
 }
