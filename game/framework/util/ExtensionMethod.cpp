@@ -14,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "game/framework/util/Base64.h"
 #include "game/framework/util/JsonNode.h"
+#include "game/framework/util/RecordSerializer.h"
 #include "game/framework/util/Utf16.h"
 
 namespace Moravel::Util {
@@ -323,31 +324,17 @@ std::optional<std::string> ExtensionMethod::DecodeFromBase64(std::string_view ba
 
 void ExtensionMethod::EncodeField(engine::Json& out, const FieldAccess& f) {
     switch (f.kind) {
-        case FieldKind::Bool:
-            out[f.name] = *static_cast<const bool*>(f.ptr);
-            break;
-        case FieldKind::Int:
-            out[f.name] = *static_cast<const int32_t*>(f.ptr);
-            break;
-        case FieldKind::Enum:
-            out[f.name] = f.enumGet(f.ptr);
-            break;
-        case FieldKind::Float:
-            out[f.name] = JsonNode::FromFloat(*static_cast<const float*>(f.ptr));
-            break;
-        case FieldKind::Double:
-            out[f.name] = *static_cast<const double*>(f.ptr);
-            break;
-        case FieldKind::String: {
-            const auto& s = *static_cast<const std::string*>(f.ptr);
-            if (!IsNullOrEmpty(s)) out[f.name] = s;
-            break;
-        }
         case FieldKind::Long:
         case FieldKind::IntArray:
         case FieldKind::BoolArray:
-            break;  // not part of a JSON class
+            return;  // not part of a JSON class
+        case FieldKind::String:
+            if (IsNullOrEmpty(*static_cast<const std::string*>(f.ptr))) return;  // empty texts are left out
+            break;
+        default:
+            break;
     }
+    RecordSerializer::WriteField(out, f);
 }
 
 void ExtensionMethod::DecodeField(const engine::Json& node, const FieldAccess& f) {
