@@ -610,6 +610,24 @@ void ForEachLayer(uint32_t layers, F&& f) {
 
 }  // namespace
 
+template <class F>
+void PhysicsWorld2D::SearchTrees(uint32_t layers, bool anyTrigger, F&& search) {
+    ForEachLayer(layers, [&](int layer) {
+        search(tree(layer, false));
+        if (anyTrigger) search(tree(layer, true));
+    });
+}
+
+template <class Q>
+void PhysicsWorld2D::QueryBox(uint32_t layers, bool anyTrigger, const b2AABB& box, Q& q) {
+    SearchTrees(layers, anyTrigger, [&](LayerQueryTree& t) {
+        if (t.empty() || *q.count >= static_cast<int>(q.results.size())) return;
+        t.SyncMoving(stepCount_);
+        q.tree = &t;
+        t.tree().Query(&q, box);
+    });
+}
+
 RaycastHit2D PhysicsWorld2D::Linecast(Vector2 start, Vector2 end, uint32_t layerMask, bool hitTriggers,
                                       bool startInColliders) {
     RaycastHit2D hit;
@@ -649,10 +667,7 @@ RaycastHit2D PhysicsWorld2D::Linecast(Vector2 start, Vector2 end, uint32_t layer
             }
         }
     };
-    ForEachLayer(layers, [&](int layer) {
-        search(tree(layer, false));
-        if (anyTrigger) search(tree(layer, true));
-    });
+    SearchTrees(layers, anyTrigger, search);
     if (!cast.best) return hit;
     hit.collider = cast.best;
     hit.fraction = cast.fraction;
@@ -706,10 +721,7 @@ int PhysicsWorld2D::RaycastAll(Vector2 origin, Vector2 direction, float distance
             for (int i = 0; i < count; ++i) cast.Insert(found[i], 0.0f, -dir);
         }
     };
-    ForEachLayer(layers, [&](int layer) {
-        search(tree(layer, false));
-        if (anyTrigger) search(tree(layer, true));
-    });
+    SearchTrees(layers, anyTrigger, search);
     for (int i = 0; i < cast.count; ++i) {
         RaycastHit2D& h = results[static_cast<std::size_t>(i)];
         float dist = h.fraction * length;
@@ -753,16 +765,7 @@ int PhysicsWorld2D::OverlapCircle(Vector2 point, float radius, std::span<Collide
     b2AABB box;
     box.lowerBound = {point.x - radius, point.y - radius};
     box.upperBound = {point.x + radius, point.y + radius};
-    auto search = [&](LayerQueryTree& t) {
-        if (t.empty() || count >= static_cast<int>(results.size())) return;
-        t.SyncMoving(stepCount_);
-        q.tree = &t;
-        t.tree().Query(&q, box);
-    };
-    ForEachLayer(layers, [&](int layer) {
-        search(tree(layer, false));
-        if (anyTrigger) search(tree(layer, true));
-    });
+    QueryBox(layers, anyTrigger, box, q);
     return count;
 }
 
@@ -776,16 +779,7 @@ int PhysicsWorld2D::OverlapPoint(Vector2 point, std::span<Collider2D*> results, 
     b2AABB box;
     box.lowerBound = q.point;
     box.upperBound = q.point;
-    auto search = [&](LayerQueryTree& t) {
-        if (t.empty() || count >= static_cast<int>(results.size())) return;
-        t.SyncMoving(stepCount_);
-        q.tree = &t;
-        t.tree().Query(&q, box);
-    };
-    ForEachLayer(layers, [&](int layer) {
-        search(tree(layer, false));
-        if (anyTrigger) search(tree(layer, true));
-    });
+    QueryBox(layers, anyTrigger, box, q);
     return count;
 }
 

@@ -14,6 +14,7 @@
 
 class b2World;
 class b2Body;
+struct b2AABB;
 
 namespace engine {
 
@@ -125,6 +126,13 @@ private:
     void DeliverPair(int index);
     LayerQueryTree& tree(int layer, bool trigger) { return trees_[static_cast<std::size_t>(layer * 2 + (trigger ? 1 : 0))]; }
     uint32_t QueryLayers(uint32_t layerMask, bool hitTriggers, bool& anyTrigger) const;
+    /// Calls `search` with the solid tree of each layer in `layers`, and its trigger tree too
+    /// when `anyTrigger`.
+    template <class F>
+    void SearchTrees(uint32_t layers, bool anyTrigger, F&& search);
+    /// Runs the overlap query `q` over `box` in those trees until its results are full.
+    template <class Q>
+    void QueryBox(uint32_t layers, bool anyTrigger, const b2AABB& box, Q& q);
     void RefilterLayer(int a, int b);
 
     Engine* engine_;
