@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/storage/FileKeys.h"
 #include "engine/storage/Json.h"
 #include "engine/storage/ObjectFileReader.h"
 #include "engine/storage/Resources.h"
@@ -18,7 +19,9 @@ Engine* g_dbEngine = nullptr;
 // After every other system: the database only holds things, it takes no part in the frame.
 constexpr int kSystemOrder = 1 << 20;
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+using filekeys::CheckVersion;
+using filekeys::Quoted;
+using filekeys::StrayKey;
 
 std::string NotFound(const std::string& key, const char* what) {
     return key + ": " + what + " file not found under the resources root " + Quoted(Resources::Root());
@@ -56,25 +59,6 @@ bool ReadDocument(const std::string& key, const char* what, Json& doc, std::stri
     }
     doc = std::move(parsed.value);
     return true;
-}
-
-bool CheckVersion(const Json& doc, const std::string& fileName, std::string& error) {
-    const auto v = doc.find("version");
-    if (v == doc.end()) return true;
-    if (!v->is_number_integer() || v->get<int>() != 1) {
-        error = fileName + ": unsupported \"version\" " + v->dump() + " (this engine reads version 1)";
-        return false;
-    }
-    return true;
-}
-
-std::string StrayKey(const Json& j, std::initializer_list<const char*> allowed) {
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        bool ok = false;
-        for (const char* a : allowed) ok = ok || it.key() == a;
-        if (!ok) return it.key();
-    }
-    return {};
 }
 
 // Field reading for data asset files: other assets and templates by path, no scene objects.

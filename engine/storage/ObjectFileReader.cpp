@@ -1,26 +1,16 @@
 #include "engine/storage/ObjectFileReader.h"
 
-#include <initializer_list>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/storage/AssetDatabase.h"
+#include "engine/storage/FileKeys.h"
 
 namespace engine {
 
 namespace {
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
-
-// The first key of `j` that is not in `allowed`, or empty.
-std::string StrayKey(const Json& j, std::initializer_list<const char*> allowed) {
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        bool ok = false;
-        for (const char* a : allowed) ok = ok || it.key() == a;
-        if (!ok) return it.key();
-    }
-    return {};
-}
+using filekeys::Quoted;
+using filekeys::StrayKey;
 
 const Json* Member(const Json& j, const char* key) {
     const auto it = j.find(key);

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/storage/AssetDatabase.h"
+#include "engine/storage/FileKeys.h"
 #include "engine/storage/Json.h"
 #include "engine/storage/ObjectFileReader.h"
 #include "engine/storage/Resources.h"
@@ -22,14 +23,10 @@ bool LoadDocument(Scene& scene, const Json& doc, const std::string& fileName, st
     AssetDatabase* db = AssetDatabase::Current();
     if (!db) return Report(fileName + ": cannot load a scene file: no engine is running", error);
     if (!doc.is_object()) return Report(fileName + ": a scene file must be an object {\"objects\": [...]}", error);
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        if (it.key() != "objects" && it.key() != "version") {
-            return Report(fileName + ": unknown key \"" + it.key() + "\"", error);
-        }
+    if (const std::string stray = filekeys::StrayKey(doc, {"objects", "version"}); !stray.empty()) {
+        return Report(fileName + ": unknown key " + filekeys::Quoted(stray), error);
     }
-    if (const auto v = doc.find("version"); v != doc.end() && (!v->is_number_integer() || v->get<int>() != 1)) {
-        return Report(fileName + ": unsupported \"version\" " + v->dump() + " (this engine reads version 1)", error);
-    }
+    if (std::string why; !filekeys::CheckVersion(doc, fileName, why)) return Report(why, error);
     const auto objects = doc.find("objects");
     if (objects == doc.end() || !objects->is_array()) {
         return Report(fileName + ": \"objects\" must be an array of the scene's root objects", error);
