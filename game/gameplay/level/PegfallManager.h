@@ -168,6 +168,8 @@ private:
     std::tuple<int, engine::GameObject*> GetCurrentLevelTuple() const;
     std::tuple<int, engine::GameObject*, engine::GameObject*> GetPrevLevelTuple() const;
     std::tuple<int, engine::GameObject*, engine::GameObject*> GetNextLevelTuple() const;
+    /// The index of the last map in `levelMaps` that is shown, or -1.
+    int LastShownLevelIndex() const;
     void SendSuccessEvent();
     // finale
     void MakeChainClones();

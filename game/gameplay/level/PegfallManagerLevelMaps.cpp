@@ -96,28 +96,28 @@ std::tuple<int, GameObject*> PegfallManager::GetCurrentLevelTuple() const {
     return {0, nullptr};
 }
 
+int PegfallManager::LastShownLevelIndex() const {
+    int shown = -1;
+    for (int i = 0; i < static_cast<int>(levelMaps.size()); ++i) {
+        if (levelMaps[i] && levelMaps[i]->activeSelf()) shown = i;
+    }
+    return shown;
+}
+
 std::tuple<int, GameObject*, GameObject*> PegfallManager::GetPrevLevelTuple() const {
     const int count = static_cast<int>(levelMaps.size());
     if (count == 0) return {0, nullptr, nullptr};
-    int p = -1;
-    for (int i = 0; i < count; ++i) {
-        if (levelMaps[i] && levelMaps[i]->activeSelf()) p = i;
-    }
-    GameObject* shown = p >= 0 ? levelMaps[p].get() : nullptr;
+    const int p = LastShownLevelIndex();
     const int target = p <= 0 ? count - 1 : p - 1;
-    return {target, shown, levelMaps[target].get()};
+    return {target, p >= 0 ? levelMaps[p].get() : nullptr, levelMaps[target].get()};
 }
 
 std::tuple<int, GameObject*, GameObject*> PegfallManager::GetNextLevelTuple() const {
     const int count = static_cast<int>(levelMaps.size());
     if (count == 0) return {0, nullptr, nullptr};
-    int p = -1;
-    for (int i = 0; i < count; ++i) {
-        if (levelMaps[i] && levelMaps[i]->activeSelf()) p = i;
-    }
-    GameObject* shown = p >= 0 ? levelMaps[p].get() : nullptr;
+    const int p = LastShownLevelIndex();
     const int target = (p < 0 || p == count - 1) ? 0 : p + 1;
-    return {target, shown, levelMaps[target].get()};
+    return {target, p >= 0 ? levelMaps[p].get() : nullptr, levelMaps[target].get()};
 }
 
 void PegfallManager::SendSuccessEvent() {
