@@ -9,10 +9,23 @@ namespace Script {
 
 namespace {
 
-// Lays out the shortest digits of a finite value the way general number formatting does:
-// plain decimal for exponents -4..14, scientific with a signed two-digit exponent otherwise.
-std::string Layout(std::string_view sci) {
-    // sci looks like "-1.2345e+01" (the shortest round-trip digits in scientific form).
+template <class T>
+std::string FormatShortest(T value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    // The shortest round-trip digits in scientific form, laid out plain up to exponent 14.
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::scientific);
+    return NumberFormat::FromScientific(std::string_view(buf, static_cast<size_t>(res.ptr - buf)), 15);
+}
+
+}  // namespace
+
+std::string NumberFormat::Float(float value) { return FormatShortest(value); }
+
+std::string NumberFormat::Double(double value) { return FormatShortest(value); }
+
+std::string NumberFormat::FromScientific(std::string_view sci, int plainBelowExponent) {
     std::string out;
     size_t i = 0;
     if (sci[i] == '-') {
@@ -28,7 +41,7 @@ std::string Layout(std::string_view sci) {
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
     if (digits == "0") return "0";  // also turns -0 into "0", as the logs show it
 
-    if (exponent >= 15 || exponent < -4) {
+    if (exponent >= plainBelowExponent || exponent < -4) {
         out += digits[0];
         if (digits.size() > 1) {
             out += '.';
@@ -58,20 +71,5 @@ std::string Layout(std::string_view sci) {
     }
     return out;
 }
-
-template <class T>
-std::string FormatShortest(T value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::scientific);
-    return Layout(std::string_view(buf, static_cast<size_t>(res.ptr - buf)));
-}
-
-}  // namespace
-
-std::string NumberFormat::Float(float value) { return FormatShortest(value); }
-
-std::string NumberFormat::Double(double value) { return FormatShortest(value); }
 
 }  // namespace Script

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace Script {
 
@@ -12,6 +13,10 @@ public:
     static std::string Float(float value);
     /// A 64-bit double, with its own shortest digits.
     static std::string Double(double value);
+    /// Lays out a finite number given in scientific form ("-1.2345e+01", any number of digits)
+    /// the way general formatting does: trailing zeros dropped, plain decimal for exponents
+    /// from -4 up to `plainBelowExponent` - 1, "1.5E+20" style otherwise.
+    static std::string FromScientific(std::string_view sci, int plainBelowExponent);
 };
 
 }  // namespace Script
