@@ -27,12 +27,10 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/render/TextMesh.h"
 #include "engine/runtime/EngineRuntime.h"
 #include "game/gameplay/BoardTypes.h"
@@ -74,8 +72,6 @@ public:
         engine::EngineRuntime::Install(engine);
         auto& reg = engine::TypeRegistry::Global();
         engine::EngineRuntime::RegisterEngineTypes(reg);
-        engine::RegisterPhysicsTypes(reg);
-        engine::RegisterRenderTypes(reg);
         RegisterGameplayCoreTypes(reg);
         RegisterGameplayBoardTypes(reg);
         RegisterTriggerTypes(reg);

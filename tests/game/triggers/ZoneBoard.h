@@ -21,12 +21,10 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/render/TextMesh.h"
 #include "engine/runtime/EngineRuntime.h"
 #include "engine/sdk/Haptics.h"
@@ -55,10 +53,7 @@ public:
         engine::Random::InitState(20240611);
         engine::EngineRuntime::Install(engine);
         auto& reg = engine::TypeRegistry::Global();
-        engine::EngineRuntime::RegisterEngineTypes(reg);
-        // The pool copies balls by their registered fields (registering again changes nothing).
-        engine::RegisterPhysicsTypes(reg);
-        engine::RegisterRenderTypes(reg);
+        engine::EngineRuntime::RegisterEngineTypes(reg);  // the pool copies balls by their registered fields
         RegisterGameplayCoreTypes(reg);
         RegisterGameplayBoardTypes(reg);
         RegisterTriggerTypes(reg);
