@@ -94,9 +94,10 @@ std::string AutoplayResult::ToJson() const {
     j["finalScore"] = finalScore;
     j["ballLimit"] = ballLimit;
     j["ballsShot"] = shotTimes.size();
+    auto toMs = [](double s) { return std::round(s * 1000.0) / 1000.0; };  // seconds to the millisecond
+    auto seconds = [&](double s) { return s < 0 ? engine::Json(nullptr) : engine::Json(toMs(s)); };
     j["shotTimes"] = engine::Json::array();
-    for (double t : shotTimes) j["shotTimes"].push_back(std::round(t * 1000.0) / 1000.0);
-    auto seconds = [](double s) { return s < 0 ? engine::Json(nullptr) : engine::Json(std::round(s * 1000.0) / 1000.0); };
+    for (double t : shotTimes) j["shotTimes"].push_back(toMs(t));
     j["secondsToDecision"] = seconds(decisionSeconds);
     j["secondsToBooking"] = seconds(bookingSeconds);
     j["chainsBroken"] = chainsBroken;
@@ -105,7 +106,7 @@ std::string AutoplayResult::ToJson() const {
     j["coinsEarned"] = coinsEarned;
     j["stateLog"] = stateLog;
     j["errors"] = errors;
-    j["gameSeconds"] = std::round(gameSeconds * 1000.0) / 1000.0;
+    j["gameSeconds"] = toMs(gameSeconds);
     j["frames"] = frames;
     if (!error.empty()) j["error"] = error;
     return j.dump();
