@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/reactive/Observables.h"
+#include "engine/sdk/PublisherSdk.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/gameplay/ball/Ball.h"
@@ -28,7 +29,7 @@ PegfallManager::PegfallManager() = default;
 PegfallManager::~PegfallManager() = default;
 
 void PegfallManager::Awake() {
-    // (The publisher SDK set-up call belongs here, first, once engine/sdk offers a publisher SDK.)
+    engine::PublisherSdk::Initialize();
     // The game scene loads the profile itself so that a won level can book its coins.
     Moravel::Core::User::Init();
     sceneLoadTime = Time::time;
@@ -218,6 +219,8 @@ void PegfallManager::RetryCurrentLevel() {
     ClearBall();
     auto [index, map] = GetCurrentLevelTuple();
     (void)index;
+    // A retried level is the same board as the first try, not one with its obstacles gone.
+    ResetBoard(map);
     if (map && globalLevelData) InitLevelMap(globalLevelData->currentPlayingLevel, map);
     if (gameState) gameState->CurrentState.SetValue(GameState::WaitingForStarting);
     if (gotoFirstUIEvent) gotoFirstUIEvent->Raise();
@@ -231,6 +234,7 @@ void PegfallManager::GotoNextLevel() {
     if (target) {
         if (shown) shown->SetActive(false);
         target->SetActive(true);
+        ResetBoard(target);
         InitLevelMap(globalLevelData ? globalLevelData->currentPlayingLevel + 1 : 0, target);
     }
     if (gameState) gameState->CurrentState.SetValue(GameState::WaitingForStarting);
@@ -245,6 +249,7 @@ void PegfallManager::GotoPrevLevel() {
     if (target) {
         if (shown) shown->SetActive(false);
         target->SetActive(true);
+        ResetBoard(target);
         InitLevelMap(globalLevelData ? globalLevelData->currentPlayingLevel - 1 : 0, target);
     }
     if (gameState) gameState->CurrentState.SetValue(GameState::WaitingForStarting);
@@ -277,11 +282,7 @@ Ball* PegfallManager::InstantiateBall(const engine::Vector3& spawnPosition, bool
         engine::ObjectPool::Despawn(go);
         return nullptr;
     }
-    ball->Init();
-    if (ball->trail) {
-        const bool trailOn = InputManager::Instance ? InputManager::Instance->ballTrailOn : true;
-        ball->trail->SetEnabled(trailOn);
-    }
+    ball->Init();  // shows the trail only while the input's trail switch is on
     // A ball the pool hands out again replaces the entry of its earlier life: that entry would
     // count twice against the cap and, trimmed later, would send the live ball back to the pool.
     std::erase_if(ballList, [ball](const engine::Handle<Ball>& h) { return h.get() == ball; });

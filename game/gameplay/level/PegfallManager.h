@@ -165,6 +165,9 @@ private:
     void SetLevelMaps(bool onCPITest);
     static void SetLastClearLevel(int levelIndex);
     void InitLevelMap(int levelByTotalPlayCount, engine::GameObject* map);
+    /// Puts back what a run broke on `map`: every obstacle and bomb whole again with its count,
+    /// model and label, and every pin a blast knocked loose back in its place.
+    static void ResetBoard(engine::GameObject* map);
     std::tuple<int, engine::GameObject*> GetCurrentLevelTuple() const;
     std::tuple<int, engine::GameObject*, engine::GameObject*> GetPrevLevelTuple() const;
     std::tuple<int, engine::GameObject*, engine::GameObject*> GetNextLevelTuple() const;

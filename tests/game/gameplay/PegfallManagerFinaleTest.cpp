@@ -197,3 +197,31 @@ TEST_F(PegfallManagerFinaleTest, ABreakAfterTheBookingBooksAgainWithoutNewCoins)
     EXPECT_EQ(successCount, 2);
     EXPECT_EQ(Moravel::Core::User::Coin(), 3);
 }
+
+TEST_F(PegfallManagerFinaleTest, TheWeighedTotalIsTheScoreThatTheChainsMultiply) {
+    chainCount = 3;
+    auto placeCoke = beforeWake;
+    beforeWake = [this, placeCoke](Script::PegfallManager& m) {
+        placeCoke(m);
+        for (int i = 0; i < 3; ++i) sceneChains[i]->scoreMultiplyer = static_cast<float>(i + 1);
+    };
+    Build();
+    EditorFields fields;
+    fields.Asset("data/Score", score);
+    fields.Set(*checker, "scoreValue", "data/Score");
+    manager->OnGameStart();
+    EXPECT_EQ(score->RuntimeValue, 0.0f);
+    Weigh(25.0f);
+    Weigh(15.0f);
+    EXPECT_EQ(score->RuntimeValue, 40.0f);  // follows the goal as it weighs
+
+    manager->ForceSuccessTest();  // the first line (x1) takes 40 as the base
+    EXPECT_EQ(score->RuntimeValue, 40.0f);
+    manager->chains[1]->OnBreakChain();
+    EXPECT_EQ(score->RuntimeValue, 80.0f);
+    Weigh(10.0f);  // after the win the total still grows, the score no longer follows it
+    EXPECT_EQ(score->RuntimeValue, 80.0f);
+    EXPECT_EQ(checker->TotalScore(), 50.0f);
+    manager->chains[2]->OnBreakChain();
+    EXPECT_EQ(score->RuntimeValue, 120.0f);  // base x3, not 240
+}

@@ -1,6 +1,8 @@
 // The shipped game scene holds every piece the screens need, wired so that it works: the score
 // on the running panel, the level number on the waiting panel, the debug pause panel with all
 // its controls, the level name on pause, and the listeners of the level-text events.
+#include "engine/sdk/PublisherSdk.h"
+#include "engine/sdk/PublisherSdkRecorder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "game/gameplay/moving/Theme.h"
@@ -144,4 +146,17 @@ TEST_F(GameSceneTest, TheStoredThemeIsReadWhenTheBoardStarts) {
     engine.RunFrames(1);
     EXPECT_TRUE(board->transform()->Find("ThemeDark")->gameObject()->activeSelf());
     EXPECT_FALSE(board->transform()->Find("ThemeNormal")->gameObject()->activeSelf());
+}
+
+TEST_F(GameSceneTest, TheLevelManagerSetsThePublisherSdkUpOnceWhenCreated) {
+    engine::PublisherSdkRecorder sdk;
+    engine::PublisherSdk::SetInstance(&sdk);
+    Build();
+    engine.RunFrames(5);
+    EXPECT_EQ(sdk.initializeFrames().size(), 1u);
+    Tap("WaitingPanel");
+    manager->RetryCurrentLevel();  // a new run is no new manager
+    engine.RunFrames(2);
+    engine::PublisherSdk::SetInstance(nullptr);
+    EXPECT_EQ(sdk.initializeFrames().size(), 1u);
 }
