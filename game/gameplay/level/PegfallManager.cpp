@@ -206,6 +206,7 @@ void PegfallManager::Init() {
     jointBreakEventCount.SetValue(0);
     ResetChains();
     ResetCamera();
+    ResetCoke();
 }
 
 void PegfallManager::OnGameStart() {

@@ -120,7 +120,8 @@ public:
     void GotoPrevLevel();
     /// Wins the level at once (debug).
     void ForceSuccessTest();
-    /// Resets what a run changed: time scale 1, finale stopped, fresh chains, camera reset.
+    /// Resets what a run changed: time scale 1, finale stopped, fresh chains, camera reset, the
+    /// bottle whole again and back to its waiting place.
     void Init() override;
 
     /// A ball from the pool at `spawnPosition` (spread by up to 0.5 in x and 0.2 in y when
@@ -183,6 +184,12 @@ private:
     void SetChainBreakObserver(float waitForSeconds);
     void StopChainBreakObserver();
     void MoveCoke(const engine::Vector3& target);
+    /// Shows or hides the bottle's parts (hidden from its burst to the next reset).
+    void ShowCoke(bool shown);
+    /// The bottle whole and back to its waiting place (every reset).
+    void ResetCoke();
+    /// Glides the camera's follow offset to `height` above its target (keeping x and z).
+    void GlideCameraLevelWithTarget(float height);
     void ShowCokeExplosion(std::function<void()> completeCallback);
 
     std::vector<engine::Handle<DefaultNamespace::Ball>> ballList;

@@ -2,6 +2,7 @@
 // the same board as a fresh start, obstacles, bombs and knocked-out pins included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -13,7 +14,14 @@
 #include "engine/render/TextMesh.h"
 #include "game/gameplay/chains/Pin.h"
 #include "game/gameplay/level/PegfallManager.h"
+#include "game/triggers/clear/GameClearCheckerByBallWeight.h"
 #include "game/triggers/obstacles/BallObstacleBase.h"
+#include "engine/core/Component.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "game/gameplay/chains/ChainManager.h"
+#include "game/ui/ingame/UIManager.h"
 #include "tests/game/level/LevelTestSupport.h"
 
 namespace pegfall::testing {
@@ -66,6 +74,113 @@ AutoplayOptions Play(int level, const char* aim) {
 }
 
 class ShippedBoard : public LevelTest {};
+
+struct ScreenBox {
+    float x0, y0, x1, y1;
+    bool Overlaps(const ScreenBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+/// The screen box of a world box around `centre`.
+ScreenBox OnScreen(const engine::Camera& cam, engine::Vector3 centre, float halfW, float halfH) {
+    const engine::Vector3 a = cam.WorldToScreenPoint(centre - engine::Vector3{halfW, halfH, 0.0f});
+    const engine::Vector3 b = cam.WorldToScreenPoint(centre + engine::Vector3{halfW, halfH, 0.0f});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+/// Watches every frame of a winning finale on the shipped scene as the player sees it.
+class FinaleWatch : public engine::Component {
+public:
+    std::string TypeName() const override { return "FinaleWatch"; }
+
+    PegfallManager* manager = nullptr;
+    UIManager* ui = nullptr;
+    engine::Transform* goalDisplay = nullptr;
+
+    bool burstSeen = false;
+    bool burstInView = false;
+    int framesBurstShownBeforePanel = 0;
+    int finaleFrames = 0;
+    int framesHudOverGauge = 0;
+    std::string hudPiece;
+
+    void LateUpdate() override {
+        using GameState = CustomEvent::GlobalGameState::GameState;
+        engine::Camera* cam = engine::Camera::main();
+        if (!cam || manager->gameState->CurrentState.Value() != GameState::GameOver) return;
+        const bool panel = ui->successPanel->activeSelf();
+        const bool bottleGone = !manager->coke->transform()->GetChild(0)->gameObject()->activeSelf();
+        if (bottleGone && !burstSeen) {
+            burstSeen = true;
+            // Where the burst is: below the last broken chain.
+            const int last = manager->jointBreakEventCount.Value() - 1;
+            const engine::Vector3 at = manager->chains[last]->transform()->position() - engine::Vector3{0.0f, 15.0f, 0.0f};
+            const engine::Vector3 s = cam->WorldToScreenPoint(at);
+            burstInView = s.x >= 0 && s.x <= cam->pixelWidth() && s.y >= 0 && s.y <= cam->pixelHeight();
+        }
+        if (bottleGone && !panel) ++framesBurstShownBeforePanel;
+        if (panel || !ui->runningPanel->activeSelf()) return;
+        ++finaleFrames;
+        // The goal's bar with the total above it, against every piece of the running HUD.
+        const ScreenBox gauge = OnScreen(*cam, goalDisplay->position() + engine::Vector3{0.0f, 0.5f, 0.0f}, 3.4f, 0.9f);
+        for (engine::Transform* piece : ui->runningPanel->transform()->children()) {
+            auto* rt = piece->gameObject()->GetComponent<engine::RectTransform>();
+            if (!rt || !piece->gameObject()->activeInHierarchy()) continue;
+            const engine::Rect r = rt->worldRect();
+            if (gauge.Overlaps({r.xMin(), r.yMin(), r.xMax(), r.yMax()})) {
+                ++framesHudOverGauge;
+                hudPiece = piece->gameObject()->name;
+            }
+        }
+    }
+};
+
+TEST_F(ShippedBoard, TheFinaleShowsTheBottleBurstBeforeTheSuccessPanelAndKeepsTheGaugeClear) {
+    GameApp& game = Start();
+    std::string error;
+    PegfallManager* m = Autoplay::OpenGameScene(game, error);
+    ASSERT_NE(m, nullptr) << error;
+    auto* watch = engine::GameObject::Create("Finale watch")->AddComponent<FinaleWatch>();
+    watch->manager = m;
+    watch->ui = engine::GameObject::Find("Canvas")->GetComponent<UIManager>();
+    watch->goalDisplay = m->clearCheckGuage->transform()->Find("Display");
+    ASSERT_TRUE(watch->ui && watch->goalDisplay);
+
+    const AutoplayResult r = Autoplay::Play(game, Play(0, "angle:0"));
+    ASSERT_EQ(r.outcome, "success") << r.ToJson();
+    ASSERT_TRUE(r.colaExploded) << r.ToJson();
+    EXPECT_TRUE(watch->burstSeen);
+    EXPECT_TRUE(watch->burstInView) << "the burst happened out of the camera's view";
+    // The burst stays on screen for a while (at least half a second of frames) before the panel.
+    EXPECT_GE(watch->framesBurstShownBeforePanel, 30);
+    EXPECT_GT(watch->finaleFrames, 60);
+    EXPECT_EQ(watch->framesHudOverGauge, 0) << watch->hudPiece << " covers the goal gauge";
+}
+
+TEST_F(ShippedBoard, EveryWaitingScreenHasTheBottleWholeAtItsWaitingPlace) {
+    GameApp& game = Start();
+    std::string error;
+    PegfallManager* m = Autoplay::OpenGameScene(game, error);
+    ASSERT_NE(m, nullptr) << error;
+    auto expectWaiting = [&](const char* when) {
+        SCOPED_TRACE(when);
+        game.engine().RunFor(2.5f);
+        const engine::Vector3 at = m->coke->transform()->position();
+        const engine::Vector3 place = m->cokeInitPosition->position();
+        EXPECT_NEAR(at.x, place.x, 1e-3f);
+        EXPECT_NEAR(at.y, place.y, 1e-3f);
+        for (engine::Transform* part : m->coke->transform()->children()) EXPECT_TRUE(part->gameObject()->activeSelf());
+    };
+    expectWaiting("first start");
+    ASSERT_EQ(Autoplay::Play(game, Play(0, "angle:0")).outcome, "success");  // the bottle burst
+    m->RetryCurrentLevel();
+    expectWaiting("retry after a win");
+    ASSERT_EQ(Autoplay::Play(game, Play(0, "angle:0")).outcome, "success");
+    m->GotoNextLevel();
+    expectWaiting("next after a win");
+    ASSERT_EQ(Autoplay::Play(game, Play(1, "angle:-60")).outcome, "fail");  // the bottle went down
+    m->GotoPrevLevel();
+    expectWaiting("previous after a fail");
+}
 
 TEST_F(ShippedBoard, ARetriedBombMapIsTheSameBoardAsAFreshStart) {
     GameApp& game = Start();

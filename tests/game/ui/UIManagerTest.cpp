@@ -273,3 +273,22 @@ TEST_F(UIManagerTest, LevelTextEventsShowAndHideTheLevelNumber) {
     showLevelTextEvent->Raise();
     EXPECT_TRUE(ui->levelText->gameObject()->activeSelf());
 }
+
+TEST_F(UIManagerTest, ResumingDuringTheFinaleComesBackToTheFinalesSpeed) {
+    Build();
+    Tap("WaitingPanel");
+    manager->ForceSuccessTest();  // the won level's finale: time scale 1.25
+    ASSERT_EQ(engine::Time::timeScale, 1.25f);
+    Tap("RunningPanel/Pause");
+    EXPECT_EQ(engine::Time::timeScale, 0.0f);
+    ui->OnGamePause();  // a second pause (the app going to the background) changes nothing
+    Tap("PausePanel/Resume");
+    EXPECT_EQ(engine::Time::timeScale, 1.25f);
+
+    // A normal run afterwards resumes at 1.
+    manager->RetryCurrentLevel();
+    Tap("WaitingPanel");
+    Tap("RunningPanel/Pause");
+    Tap("PausePanel/Resume");
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+}
