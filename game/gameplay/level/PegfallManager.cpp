@@ -1,5 +1,6 @@
 #include "game/gameplay/level/PegfallManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Application.h"
@@ -236,7 +237,7 @@ void PegfallManager::GotoNextLevel() {
         if (shown) shown->SetActive(false);
         target->SetActive(true);
         ResetBoard(target);
-        InitLevelMap(globalLevelData ? globalLevelData->currentPlayingLevel + 1 : 0, target);
+        InitLevelMap(globalLevelData ? std::min(globalLevelData->currentPlayingLevel, kMaxLevelIndex - 1) + 1 : 0, target);
     }
     if (gameState) gameState->CurrentState.SetValue(GameState::WaitingForStarting);
     if (gotoFirstUIEvent) gotoFirstUIEvent->Raise();
@@ -251,7 +252,28 @@ void PegfallManager::GotoPrevLevel() {
         if (shown) shown->SetActive(false);
         target->SetActive(true);
         ResetBoard(target);
-        InitLevelMap(globalLevelData ? globalLevelData->currentPlayingLevel - 1 : 0, target);
+        InitLevelMap(globalLevelData ? std::max(globalLevelData->currentPlayingLevel, kMinLevelIndex + 1) - 1 : 0, target);
+    }
+    if (gameState) gameState->CurrentState.SetValue(GameState::WaitingForStarting);
+    if (gotoFirstUIEvent) gotoFirstUIEvent->Raise();
+}
+
+void PegfallManager::GotoLevel(int level) {
+    level = std::clamp(level, kMinLevelIndex, kMaxLevelIndex);
+    Init();
+    ClearBall();
+    const int count = static_cast<int>(levelMaps.size());
+    const int shownIndex = LastShownLevelIndex();
+    if (count > 0 && globalLevelData) {
+        // As many next (or previous) moves as the levels between, each one map further round.
+        const long long steps = static_cast<long long>(level) - globalLevelData->currentPlayingLevel;
+        const int from = shownIndex < 0 ? 0 : shownIndex;
+        const int target = static_cast<int>((((from + steps) % count) + count) % count);
+        for (int i = 0; i < count; ++i) {
+            if (levelMaps[i]) levelMaps[i]->SetActive(i == target);
+        }
+        ResetBoard(levelMaps[target].get());
+        InitLevelMap(level, levelMaps[target].get());
     }
     if (gameState) gameState->CurrentState.SetValue(GameState::WaitingForStarting);
     if (gotoFirstUIEvent) gotoFirstUIEvent->Raise();

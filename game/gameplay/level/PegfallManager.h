@@ -118,6 +118,10 @@ public:
     void GotoNextLevel();
     /// Back to the waiting screen with the previous map (cyclic) and level number - 1.
     void GotoPrevLevel();
+    /// Back to the waiting screen with the level of progression index `level` (clamped to
+    /// kMinLevelIndex..kMaxLevelIndex) and the map that as many next / previous moves would
+    /// show, in one reset whatever the distance (tools and tests).
+    void GotoLevel(int level);
     /// Wins the level at once (debug).
     void ForceSuccessTest();
     /// Resets what a run changed: time scale 1, finale stopped, fresh chains, camera reset, the
@@ -145,8 +149,13 @@ public:
     void SetVirtualCameraFollowTarget(ChainManager* chainManager);
     void ShowCPIMaps();
     void ShowNormalMaps();
-    /// The stored "lastClearLevel" (-1 when none).
+    /// The stored "lastClearLevel" (-1 when none). A stored value outside -1..kMaxLevelIndex - 1
+    /// (the next level's number must still fit) is clamped into it, and logged.
     static int GetLastClearLevel();
+    /// The range of progression indices: the level shown (index + 1) and the screens' level
+    /// number (last cleared + 2) stay within a 32-bit integer; moves stop at the ends.
+    static constexpr int kMaxLevelIndex = 2147483647 - 2;
+    static constexpr int kMinLevelIndex = -kMaxLevelIndex;
 
     /// Seconds of game time since the manager's scene was loaded (the time the logs write).
     float TimeSinceLevelLoad() const;

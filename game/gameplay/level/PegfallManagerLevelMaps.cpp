@@ -65,7 +65,20 @@ void PegfallManager::SetLevelMaps(bool useCpiMaps) {
     }
 }
 
-int PegfallManager::GetLastClearLevel() { return engine::SettingsStore::GetInt(kLastClearLevelKey, -1); }
+int PegfallManager::GetLastClearLevel() {
+    const int stored = engine::SettingsStore::GetInt(kLastClearLevelKey, -1);
+    const int clamped = std::clamp(stored, -1, kMaxLevelIndex - 1);
+    if (clamped != stored) {
+        // Said once per value: the screens read this every time they show the level.
+        static int reported = -1;
+        if (reported != stored) {
+            reported = stored;
+            Debug::LogError("[PegfallManager] the stored \"lastClearLevel\" " + std::to_string(stored) +
+                            " is out of range; taken as " + std::to_string(clamped));
+        }
+    }
+    return clamped;
+}
 
 void PegfallManager::SetLastClearLevel(int levelIndex) { engine::SettingsStore::SetInt(kLastClearLevelKey, levelIndex); }
 

@@ -1,9 +1,11 @@
 #pragma once
+#include "tests/support/RemovedFolder.h"
 // A headless board for the input, chain, pin, moving-part, theme and camera-shake tests: the
 // real engine (streams, tweens, pool, physics) stepped frame by frame, pointer input posted at
 // the start of chosen frames, a fresh data folder, a seeded random source, haptics recorded and
 // the log captured.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -54,8 +56,13 @@ public:
 class BoardTestWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("pegfall-board-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        for (char& c : name) {
+            if (c == '/') c = '_';  // table cases: one folder, not a folder in a folder
+        }
+        dataDir = std::filesystem::temp_directory_path() / ("pegfall-board-" + std::to_string(::getpid()) + "-" + name);
+        dataDirRemoval.path = dataDir;
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         engine::Application::SetPersistentDataPath(dataDir.string());
@@ -164,6 +171,7 @@ protected:
 
     using GameState = CustomEvent::GlobalGameState::GameState;
 
+    pegfall::testing::RemovedFolder dataDirRemoval;  // before the engine: removed after it
     engine::Engine engine;
     PointerFeed feed;
     std::shared_ptr<CustomEvent::GlobalGameState> gameState = std::make_shared<CustomEvent::GlobalGameState>();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <sstream>
 #include <string>
 
@@ -16,7 +17,12 @@
 #include "game/gameplay/level/PegfallManager.h"
 #include "game/triggers/clear/GameClearCheckerByBallWeight.h"
 #include "game/triggers/obstacles/BallObstacleBase.h"
+#include "engine/core/Application.h"
 #include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/storage/SettingsStore.h"
+#include "engine/ui/Text.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -210,6 +216,75 @@ TEST_F(ShippedBoard, ARetriedBombMapIsTheSameBoardAsAFreshStart) {
     m->GotoPrevLevel();
     game.engine().RunFrames(2);
     EXPECT_EQ(Board(*m), fresh);
+}
+
+TEST_F(ShippedBoard, ReachingAFarLevelCostsWhatReachingTheNextDoes) {
+    GameApp& game = Start();
+    std::string error;
+    PegfallManager* m = Autoplay::OpenGameScene(game, error);
+    ASSERT_NE(m, nullptr) << error;
+    auto objects = [] { return engine::SceneManager::GetActiveScene()->AllObjects().size(); };
+    auto frameOfMoves = [&](int level) {
+        m->GotoLevel(level);
+        return objects();  // before the frame ends: whatever the move left waiting is counted
+    };
+    const std::size_t near = frameOfMoves(1);
+    game.engine().RunFrames(2);
+    const std::size_t far = frameOfMoves(999);
+    game.engine().RunFrames(2);
+    EXPECT_EQ(far, near);
+    EXPECT_EQ(m->globalLevelData->currentPlayingLevel, 999);
+    EXPECT_EQ(ShownMap(*m)->name, m->levelMaps[999 % 3]->name);  // as 999 next moves from the first map
+    EXPECT_EQ(ShownMap(*m)->name, "Map01");
+    m->GotoLevel(-2);
+    game.engine().RunFrames(1);
+    EXPECT_EQ(ShownMap(*m)->name, "Map02");  // two previous moves from the first map: the one before the last
+
+    // Autoplay goes there the same way.
+    const AutoplayResult r = Autoplay::Play(game, Play(200, "angle:0"));
+    EXPECT_TRUE(r.completed) << r.ToJson();
+    EXPECT_EQ(r.level, 200);
+    EXPECT_EQ(r.mapName, "Map03");
+}
+
+TEST_F(ShippedBoard, AStoredLastClearLevelThatWouldOverflowIsClampedAndSaid) {
+    for (int stored : {2147483647, 2147483646, -2147483647 - 1}) {
+        SCOPED_TRACE(stored);
+        errors.clear();
+        app.reset();
+        engine::Application::SetPersistentDataPath(dataDir.string());
+        engine::SettingsStore::Reload();
+        engine::SettingsStore::SetInt("lastClearLevel", stored);
+        GameApp& game = Start();  // reads the data folder afresh
+        std::string error;
+        PegfallManager* m = Autoplay::OpenGameScene(game, error);
+        ASSERT_NE(m, nullptr) << error;
+        const int expected = stored < 0 ? 0 : PegfallManager::kMaxLevelIndex;
+        EXPECT_EQ(m->globalLevelData->currentPlayingLevel, expected);
+        EXPECT_EQ(engine::GameObject::Find("Canvas")->GetComponent<UIManager>()->levelText->text,
+                  "Lv." + std::to_string(expected + 1));
+        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                                [](const std::string& e) { return e.find("\"lastClearLevel\"") != std::string::npos; }));
+        m->GotoNextLevel();  // the last level there is: moves stop at the end
+        EXPECT_LE(m->globalLevelData->currentPlayingLevel, PegfallManager::kMaxLevelIndex);
+        EXPECT_GE(m->globalLevelData->currentPlayingLevel, expected);
+    }
+}
+
+TEST_F(ShippedBoard, AutoplayStopsOnATermSignal) {
+    GameApp& game = Start();
+    std::string error;
+    ASSERT_NE(Autoplay::OpenGameScene(game, error), nullptr) << error;
+    // The engine turns SIGTERM (and SIGINT) into a quit request, as for the windowed and
+    // headless runs; autoplay then ends its run instead of playing on.
+    std::raise(SIGTERM);
+    AutoplayOptions o = Play(0, "angle:0");
+    o.maxSeconds = 100000.0;
+    const AutoplayResult r = Autoplay::Play(game, o);
+    engine::Application::ClearQuit();
+    EXPECT_EQ(r.outcome, "interrupted") << r.ToJson();
+    EXPECT_FALSE(r.completed);
+    EXPECT_LT(r.gameSeconds, 1.0);
 }
 
 }  // namespace
