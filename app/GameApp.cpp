@@ -90,6 +90,11 @@ bool GameApp::SetUp() {
 
     engine_ = std::make_unique<Engine>();
     windowed_ = !cl_.headless && HasDisplay();
+    if (!cl_.headless && !windowed_ && cl_.screenshotFile.empty() && cl_.mode != CommandLine::Mode::Autoplay) {
+        std::fprintf(stderr,
+                     "pegfall: no display, so the game runs headless and shows nothing; add --screenshot FILE.png "
+                     "(and --at SECONDS) to see a frame, or see README for a window under Xvfb\n");
+    }
 
     EngineRuntime::Install(*engine_);
     InputSystem* input = InputSystem::Install(*engine_);

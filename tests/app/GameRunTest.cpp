@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -117,6 +119,27 @@ TEST_F(GameRun, AMissingOrEmptyAssetsFolderIsSaidOnceWithItsPath) {
         EXPECT_NE(err.find(assets), std::string::npos) << err;
         EXPECT_EQ(Count(err, "\n"), 1) << err;  // that one line, nothing else
     }
+}
+
+TEST_F(GameRun, ARunWithoutADisplaySaysHowToSeeSomething) {
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    ::unsetenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const std::string savedWayland = wayland ? wayland : "";
+    ::unsetenv("WAYLAND_DISPLAY");
+    CommandLine cl = Headless(0.1);
+    cl.headless = false;  // a window was wanted
+    std::string err;
+    EXPECT_EQ(Run(cl, err), 0);
+    if (!saved.empty()) ::setenv("DISPLAY", saved.c_str(), 1);
+    if (!savedWayland.empty()) ::setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
+    EXPECT_NE(err.find("no display"), std::string::npos) << err;
+    EXPECT_NE(err.find("--screenshot"), std::string::npos) << err;
+
+    cl.screenshotFile = (fs::path(folder) / "seen.png").string();  // asked for: nothing to say
+    EXPECT_EQ(Run(cl, err), 0);
+    EXPECT_EQ(err.find("no display"), std::string::npos) << err;
 }
 
 }  // namespace
