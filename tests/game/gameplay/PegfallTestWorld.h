@@ -61,15 +61,7 @@ protected:
     using GameState = CustomEvent::GlobalGameState::GameState;
 
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name) {
-            if (c == '/') c = '_';  // table cases: one folder, not a folder in a folder
-        }
-        dataDir = std::filesystem::temp_directory_path() / ("pegfall-level-" + std::to_string(::getpid()) + "-" + name);
-        dataDirRemoval.path = dataDir;
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
+        dataDir = dataDirRemoval.MakeForCurrentTest("pegfall-level");
         engine::Application::SetPersistentDataPath(dataDir.string());
         engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
         engine::SettingsStore::Reload();
