@@ -142,8 +142,12 @@ void SlackLogger::SetupAdditionalData(const std::string& inTitle, const std::str
 
 void SlackLogger::SendToRemote(const std::string& inCondition, const std::string& inStackTrace) {
     const auto h = static_cast<uint32_t>(std::hash<std::string_view>{}(inStackTrace));
-    if (std::find(reportHashValue.begin(), reportHashValue.end(), h) != reportHashValue.end()) return;
-    reportHashValue.push_back(h);
+    if (reportHashValue.contains(h)) return;
+    if (reportHashValue.size() >= kMaxReportedKeys) {
+        ++dropped;
+        return;
+    }
+    reportHashValue.insert(h);
     if (queue.size() >= kMaxQueued) {
         queue.pop_front();
         ++dropped;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,8 @@ namespace Moravel::Core {
 class SlackLogger {
 public:
     static constexpr size_t kMaxQueued = 16;
+    /// Call stacks remembered per run; past this, new ones are counted as dropped.
+    static constexpr size_t kMaxReportedKeys = 65536;
     /// Longest condition or call-stack text sent; longer texts are cut (the key stays the whole
     /// call stack).
     static constexpr size_t kMaxTextBytes = 4000;
@@ -73,7 +76,7 @@ public:
     void SetDeveloper(const std::string& developer) { _developer = developer; }
 
     /// Queues one report unless this call-stack text was reported already in this run (the
-    /// condition is not part of the key).
+    /// condition is not part of the key). Constant time, whatever was reported before.
     void SendToRemote(const std::string& inCondition, const std::string& inStackTrace);
 
     /// Moves the reports on; call once per frame.
@@ -132,7 +135,8 @@ private:
     SlackSettings settings;
     Dependencies deps;
 
-    std::vector<uint32_t> reportHashValue;
+    // Hashes of the call-stack texts already reported in this run.
+    std::unordered_set<uint32_t> reportHashValue;
     std::vector<nlohmann::ordered_json> additionalDataList;
     std::optional<std::string> _imoji;
     std::optional<std::string> _developer;

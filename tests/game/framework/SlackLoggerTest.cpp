@@ -408,7 +408,9 @@ TEST_F(SlackLoggerTest, HostileOrFailedAnswersEndTheReportSafely) {
         EXPECT_EQ(fresh.Seen("/upload/v1/abc").size(), c.uploaded ? 1u : 0u) << c.name;
         auto done = fresh.Seen("/api/files.completeUploadExternal");
         ASSERT_EQ(done.size(), c.uploaded ? 1u : 0u) << c.name;
-        if (c.uploaded) EXPECT_EQ(FieldMap(done[0].body).count("thread_ts"), 0u) << c.name;
+        if (c.uploaded) {
+            EXPECT_EQ(FieldMap(done[0].body).count("thread_ts"), 0u) << c.name;
+        }
         logger.reset();
         engine::WebRequests::AbortAll();
     }
