@@ -10,6 +10,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/net/WebRequests.h"
 #include "engine/render/Texture2D.h"
 #include "engine/storage/Resources.h"
@@ -504,4 +509,36 @@ TEST(SlackSettingsTest, SettingsComeFromTheEnvironmentOrAFileOutsideTheSources) 
     EXPECT_TRUE(s->IsAcceptedUploadUrl("https://files.chat.example/upload/v1/x"));
     EXPECT_FALSE(s->IsAcceptedUploadUrl("http://files.chat.example/upload"));
     EXPECT_FALSE(s->IsAcceptedUploadUrl("ftp://x/y"));
+}
+
+TEST_F(SlackLoggerTest, TheScreenshotIsTheFrameTheEngineDrawsNext) {
+    engine::Engine e;
+    engine::SceneManager::CreateScene("Report");
+    engine::WindowOptions o;
+    o.headless = true;
+    ASSERT_NE(engine::RenderSystem::Install(e, o), nullptr);
+    engine::GameObject* camGo = engine::GameObject::Create("Main Camera");
+    camGo->tag = "MainCamera";
+    camGo->transform()->SetPosition({0, 0, -10});
+    auto* cam = camGo->AddComponent<engine::Camera>();
+    cam->backgroundColor = engine::Color::FromBytes(0, 0, 255);
+
+    SlackLogger::Dependencies d;
+    d.clock = [this] { return now; };  // the engine's own screen capture
+    logger = std::make_unique<SlackLogger>(Settings(), d);
+    logger->SendToRemote("boom", "stack E");
+    for (int i = 0; i < 400 && service.Seen("/upload/v1/abc").empty(); ++i) {
+        now += 0.1;
+        engine::WebRequests::WaitAndPump(10);
+        e.Frame(1.0f / 60.0f);
+        logger->Tick();
+        logger->WaitForEncoding();
+    }
+    ASSERT_EQ(service.Seen("/upload/v1/abc").size(), 1u);
+    engine::Texture2D shot;
+    ASSERT_TRUE(shot.LoadFile(data.File("screen_shot.png")));
+    EXPECT_EQ(shot.width(), engine::Camera::outputWidth());
+    EXPECT_EQ(shot.height(), engine::Camera::outputHeight());
+    EXPECT_EQ(shot.format(), engine::TextureFormat::RGB24);
+    EXPECT_EQ(shot.GetPixel(shot.width() / 2, shot.height() / 2), engine::Color::FromBytes(0, 0, 255));
 }
