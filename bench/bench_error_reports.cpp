@@ -24,8 +24,8 @@ std::vector<std::string> Stacks(int count, int offset) {
     for (int i = 0; i < count; ++i) {
         std::string s;
         for (int f = 0; f < 24; ++f)
-            s += "  #" + std::to_string(f) + " Script::PegfallManager::Frame" + std::to_string(f) + "() at game/x.cpp:" +
-                 std::to_string(100 + f) + "\n";
+            s += "  #" + std::to_string(f) + " Script::PegfallManager::Frame" + std::to_string(f) +
+                 "() at game/x.cpp:" + std::to_string(100 + f) + "\n";
         s += "  error " + std::to_string(offset + i) + "\n";
         out.push_back(std::move(s));
     }
@@ -62,7 +62,8 @@ void BM_ErrorStormPerFrame(benchmark::State& state) {
         now += 1.0 / 60.0;
         state.ResumeTiming();
         engine::WebRequests::Pump();
-        for (const std::string& s : stacks) logger.OnLogMessage("NullReferenceException", s, engine::LogType::Exception);
+        for (const std::string& s : stacks)
+            logger.OnLogMessage("NullReferenceException", s, engine::LogType::Exception);
         logger.Tick();
         maxQueued = std::max(maxQueued, logger.queuedCount());
     }

@@ -40,7 +40,8 @@ const Texture2D& Source() {
 void BM_ChangeScale(benchmark::State& state) {
     engine::Debug::SetEchoToStderr(false);
     const int side = static_cast<int>(state.range(0));
-    const int threads = state.range(1) == 0 ? static_cast<int>(std::thread::hardware_concurrency()) : static_cast<int>(state.range(1));
+    const int threads =
+        state.range(1) == 0 ? static_cast<int>(std::thread::hardware_concurrency()) : static_cast<int>(state.range(1));
     TextureScaleUtil::SetProcessorCount(threads);
     for (auto _ : state) {
         state.PauseTiming();

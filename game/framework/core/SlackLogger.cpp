@@ -1,6 +1,7 @@
 #include "game/framework/core/SlackLogger.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <string_view>
 #include <system_error>
@@ -71,17 +72,24 @@ bool IsFileId(const std::string& s) {
 
 // Retry-After in whole seconds (the only form the service sends); anything else waits the default.
 double RetryAfterSeconds(const std::string& value) {
-    if (value.empty() || value.size() > 9 || !std::all_of(value.begin(), value.end(), ::isdigit)) return kDefaultRetryAfter;
+    if (value.empty() || value.size() > 9 ||
+        !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return kDefaultRetryAfter;
     return std::clamp(static_cast<double>(std::stol(value)), 1.0, kMaxRetryAfter);
 }
 
 std::string PlatformText() {
     switch (engine::Application::platform()) {
-        case engine::RuntimePlatform::Android: return "aos";
-        case engine::RuntimePlatform::IPhonePlayer: return "ios";
-        case engine::RuntimePlatform::WindowsPlayer: return "windows";
-        case engine::RuntimePlatform::OSXPlayer: return "mac";
-        case engine::RuntimePlatform::LinuxPlayer: break;
+        case engine::RuntimePlatform::Android:
+            return "aos";
+        case engine::RuntimePlatform::IPhonePlayer:
+            return "ios";
+        case engine::RuntimePlatform::WindowsPlayer:
+            return "windows";
+        case engine::RuntimePlatform::OSXPlayer:
+            return "mac";
+        case engine::RuntimePlatform::LinuxPlayer:
+            break;
     }
     return "linux";
 }
@@ -156,18 +164,19 @@ void SlackLogger::SendToRemote(const std::string& inCondition, const std::string
 }
 
 std::vector<std::pair<std::string, std::string>> SlackLogger::BuildMessageForm(const std::string& condition,
-                                                                              const std::string& stackTrace,
-                                                                              int droppedReports) const {
+                                                                               const std::string& stackTrace,
+                                                                               int droppedReports) const {
     const std::string developer = _developer ? *_developer : BuildTools::BuildSetting::DEVELOPER();
-    const std::string text = "Exception Occured : " + os + " v" + engine::Application::version() + " " +
-                             productName + " <@" + developer + ">";
+    const std::string text = "Exception Occured : " + os + " v" + engine::Application::version() + " " + productName +
+                             " <@" + developer + ">";
     ordered_json attachments = ordered_json::array();
     attachments.push_back(Line("ff5040", "Exception type", condition));
     attachments.push_back(Line("50ff40", "Callstack", stackTrace));
     for (const ordered_json& line : additionalDataList) attachments.push_back(line);
     if (droppedReports > 0) {
-        attachments.push_back(Line("5040ff", "Dropped reports",
-                                   std::to_string(droppedReports) + " reports were dropped while the reporter was busy"));
+        attachments.push_back(
+            Line("5040ff", "Dropped reports",
+                 std::to_string(droppedReports) + " reports were dropped while the reporter was busy"));
     }
     const std::string icon = _imoji ? *_imoji : ":" + BuildTools::BuildSetting::CODE() + ":";
     return {{"channel", settings.channel},
@@ -191,7 +200,8 @@ void SlackLogger::Tick() {
                 return;
             }
             break;
-        case Stage::Uploading: break;
+        case Stage::Uploading:
+            break;
         case Stage::Capturing:
             if (captured) {
                 stage = Stage::Encoding;
@@ -201,17 +211,15 @@ void SlackLogger::Tick() {
             }
             return;
         case Stage::Encoding: {
-            if (!encoding.valid() ||
-                encoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            if (!encoding.valid() || encoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
                 if (!encoding.valid()) EndReport();
                 return;
             }
             const std::vector<uint8_t> png = encoding.get();
             std::string error;
-            if (png.empty() ||
-                !engine::AtomicFile::Write(screenShotPath(), std::string_view(reinterpret_cast<const char*>(png.data()),
-                                                                              png.size()),
-                                           &error)) {
+            if (png.empty() || !engine::AtomicFile::Write(
+                                   screenShotPath(),
+                                   std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), &error)) {
                 Debug::Log("[SlackLogger] the screenshot could not be written. " + error);
             }
             stage = Stage::WaitingFile;
@@ -238,7 +246,8 @@ void SlackLogger::Tick() {
     // A request of this stage is running.
     if (!request->isDone()) {
         if (now - stageStarted > requestTimeout) {
-            Debug::Log(std::string("[SlackLogger] ") + (stage == Stage::Uploading ? "the screenshot upload" : pendingMethod) +
+            Debug::Log(std::string("[SlackLogger] ") +
+                       (stage == Stage::Uploading ? "the screenshot upload" : pendingMethod) +
                        " gave no answer in time.");
             EndReport();
         }
@@ -246,8 +255,12 @@ void SlackLogger::Tick() {
     }
     if (stage != Stage::Uploading && RetryIfRateLimited(now)) return;
     switch (stage) {
-        case Stage::Posting: OnPosted(); return;
-        case Stage::GettingUploadUrl: OnUploadUrl(); return;
+        case Stage::Posting:
+            OnPosted();
+            return;
+        case Stage::GettingUploadUrl:
+            OnUploadUrl();
+            return;
         case Stage::Uploading:
             if (request->result() != WebRequestResult::Success) {
                 Debug::Log(std::string("[SlackLogger] the screenshot upload failed: ") +
@@ -274,7 +287,8 @@ void SlackLogger::Tick() {
             // The last call's outcome does not change anything: the report is done.
             EndReport();
             return;
-        default: return;
+        default:
+            return;
     }
 }
 
@@ -307,7 +321,8 @@ void SlackLogger::EndReport() {
     stage = Stage::Idle;
 }
 
-bool SlackLogger::StartApiCall(double now, const char* method, std::vector<std::pair<std::string, std::string>> fields) {
+bool SlackLogger::StartApiCall(double now, const char* method,
+                               std::vector<std::pair<std::string, std::string>> fields) {
     if (now < nextApiTime) return false;
     request = WebRequest::PostForm(settings.host + "/api/" + method, std::move(fields));
     request->SetRequestHeader("Authorization", "Bearer " + settings.token);

@@ -4,13 +4,12 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
 #include "engine/render/Texture2D.h"
@@ -65,8 +64,7 @@ public:
     /// The reporter of a development build with the three device lines, or nothing: in a
     /// release build (no reporter at all), or when no usable token and channel are configured
     /// (a plain log line says so, naming no secret).
-    static std::unique_ptr<SlackLogger> CreateForBuild(const SlackSettings::Environment& env,
-                                                       Dependencies deps = {});
+    static std::unique_ptr<SlackLogger> CreateForBuild(const SlackSettings::Environment& env, Dependencies deps = {});
 
     /// The log receiver's entry: errors and exceptions go to SendToRemote, the rest is ignored.
     void OnLogMessage(const std::string& condition, const std::string& stackTrace, engine::LogType type);
@@ -84,8 +82,7 @@ public:
 
     /// The first post's form fields, in order (no token: it goes into the header).
     std::vector<std::pair<std::string, std::string>> BuildMessageForm(const std::string& condition,
-                                                                     const std::string& stackTrace,
-                                                                     int dropped) const;
+                                                                      const std::string& stackTrace, int dropped) const;
 
     /// Blocks until a screenshot being encoded in the background is done (tools and tests).
     void WaitForEncoding();

@@ -1,10 +1,10 @@
 #include "game/framework/core/SlackSettings.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace Moravel::Core {

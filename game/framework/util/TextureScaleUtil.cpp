@@ -5,6 +5,7 @@
 #include <barrier>
 #include <cmath>
 #include <condition_variable>
+#include <new>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -52,7 +53,8 @@ template <class Pixel>
 void ReadColors(const uint8_t* bytes, int ch, size_t first, size_t last, Pixel* out) {
     const auto& lut = ByteToFloat();
     const uint8_t* p = bytes + first * ch;
-    for (size_t i = first; i < last; ++i, p += ch) out[i] = {lut[p[0]], lut[p[1]], lut[p[2]], ch == 4 ? lut[p[3]] : 1.0f};
+    for (size_t i = first; i < last; ++i, p += ch)
+        out[i] = {lut[p[0]], lut[p[1]], lut[p[2]], ch == 4 ? lut[p[3]] : 1.0f};
 }
 
 // Colours [first, last) into `bytes`.
@@ -115,11 +117,27 @@ void TextureScaleUtil::ChangeScale(Texture2D* texture, int width, int height, bo
         _ratio = {1.0f / (static_cast<float>(width) / static_cast<float>(W - 1)),
                   1.0f / (static_cast<float>(height) / static_cast<float>(H - 1))};
     } else {
-        _ratio = {static_cast<float>(W) / static_cast<float>(width), static_cast<float>(H) / static_cast<float>(height)};
+        _ratio = {static_cast<float>(W) / static_cast<float>(width),
+                  static_cast<float>(H) / static_cast<float>(height)};
     }
     _orgWidth = W;
     _orgHeight = H;
     _targetWidth = width;
+
+    // The source bytes move out and the picture takes its new size at once, so every slice can
+    // turn its own rows back into bytes while they are still in its cache.
+    // The float buffers are four times the picture's bytes: take them before the picture is
+    // touched, so a picture too large for the memory left stays as it was.
+    _sourceCount = static_cast<size_t>(W) * H;
+    try {
+        _textureColors = std::make_unique_for_overwrite<Rgba[]>(_sourceCount);
+        _newColors = std::make_unique_for_overwrite<Rgba[]>(static_cast<size_t>(width) * height);
+    } catch (const std::bad_alloc&) {
+        _textureColors.reset();
+        _newColors.reset();
+        engine::Debug::LogError("[TextureScaleUtil.ChangeScale] 메모리가 부족합니다.");
+        return;
+    }
 
     // The source bytes move out and the picture takes its new size at once, so every slice can
     // turn its own rows back into bytes while they are still in its cache.
@@ -129,9 +147,6 @@ void TextureScaleUtil::ChangeScale(Texture2D* texture, int width, int height, bo
     texture->Reinitialize(width, height, texture->format());
     job.target = texture->data().data();
     job.useBilinear = useBilinear;
-    _sourceCount = static_cast<size_t>(W) * H;
-    _textureColors = std::make_unique_for_overwrite<Rgba[]>(_sourceCount);
-    _newColors = std::make_unique_for_overwrite<Rgba[]>(static_cast<size_t>(width) * height);
 
     const int n = std::min(ProcessorCount(), height);
     if (!_mutex) _mutex.emplace();
@@ -181,8 +196,8 @@ void TextureScaleUtil::ChangeScale(Texture2D* texture, int width, int height, bo
 
     for (const SliceResult& s : _slices) {
         if (!s.outOfRange) continue;
-        engine::Debug::LogError(std::to_string(_sourceCount) + ", " + std::to_string(s.outOfRange->rowBase) +
-                                ", " + std::to_string(s.outOfRange->column));
+        engine::Debug::LogError(std::to_string(_sourceCount) + ", " + std::to_string(s.outOfRange->rowBase) + ", " +
+                                std::to_string(s.outOfRange->column));
         break;
     }
     for (const SliceResult& s : _slices) _lastSlices.push_back(s.record);

@@ -74,7 +74,8 @@ TEST_F(ScreenShotFixture, PngIsAppendedOnlyWhenTheNameHasItNowhere) {
         const char* name;
         const char* written;
     };
-    const std::vector<Case> cases = {{"a", "a.png"}, {"b.png", "b.png"}, {"c.png.old", "c.png.old"}, {"d.jpg", "d.jpg.png"}};
+    const std::vector<Case> cases = {
+        {"a", "a.png"}, {"b.png", "b.png"}, {"c.png.old", "c.png.old"}, {"d.jpg", "d.jpg.png"}};
     for (const Case& c : cases) {
         ASSERT_TRUE(ScreenShotUtil::SaveScene(data.path, c.name, cam, 16)) << c.name;
         EXPECT_TRUE(fs::exists(data.File(c.written))) << c.name;
@@ -106,7 +107,8 @@ TEST_F(ScreenShotFixture, MissingArgumentsStopWithTheirLineAndNoFile) {
         {sub, "", true, 64, "[ScreenShotUtil.SaveScene] 파일 이름이 지정되지 않았습니다."},
         {sub, "x", false, 64, "[ScreenShotUtil.SaveScene] 카메라가 지정되지 않았습니다."},
         {sub, "x", true, 0, "[ScreenShotUtil.SaveScene] 출력 크기가 정상적이지 않습니다."},
-        {sub, "x", true, ScreenShotUtil::kMaxOutputSize + 1, "[ScreenShotUtil.SaveScene] 출력 크기가 정상적이지 않습니다."},
+        {sub, "x", true, ScreenShotUtil::kMaxOutputSize + 1,
+         "[ScreenShotUtil.SaveScene] 출력 크기가 정상적이지 않습니다."},
         {data.File("file/inside"), "x", true, 64, "[ScreenShotUtil.SaveScene] 폴더를 만들 수 없습니다."},
     };
     frameworktest::WriteFile(data.File("file"), "not a folder");

@@ -4,18 +4,17 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/net/WebRequests.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/net/WebRequests.h"
 #include "engine/render/Texture2D.h"
 #include "engine/storage/Resources.h"
 #include "game/framework/buildtools/BuildSetting.h"
@@ -74,10 +73,7 @@ std::map<std::string, std::string> FieldMap(const std::string& body) {
 // its own answers, taken in turn (the last one repeats).
 class FakeChatService {
 public:
-    FakeChatService()
-        : server([this](const SeenRequest& r) { return Answer(r); }, 60) {
-        base = server.url();
-    }
+    FakeChatService() : server([this](const SeenRequest& r) { return Answer(r); }, 60) { base = server.url(); }
     void Script(const std::string& path, std::vector<ServerReply> replies) {
         std::lock_guard<std::mutex> lock(mutex);
         scripted[path] = std::move(replies);
@@ -371,22 +367,22 @@ TEST_F(SlackLoggerTest, HostileOrFailedAnswersEndTheReportSafely) {
         const char* name;
         ServerReply post;
         ServerReply ask;
-        bool capture;    // a screenshot was asked for
-        bool uploaded;   // bytes went to the upload address
+        bool capture;   // a screenshot was asked for
+        bool uploaded;  // bytes went to the upload address
         std::string threadTs;
     };
     const std::vector<Case> cases = {
         {"server error", Reply(500, "oops"), Reply(200, ""), false, false, ""},
         {"empty body", Reply(200, ""), Reply(200, ""), false, false, ""},
         {"not an object", Reply(200, "[1,2]"), Reply(200, ""), false, false, ""},
-        {"no ts", Reply(200, R"({"ok":true})"),
-         Reply(200, R"({"ok":true,"upload_url":"UP","file_id":"F1"})"), true, true, ""},
+        {"no ts", Reply(200, R"({"ok":true})"), Reply(200, R"({"ok":true,"upload_url":"UP","file_id":"F1"})"), true,
+         true, ""},
         {"odd ts", Reply(200, R"({"ok":true,"ts":"1&channel=x"})"),
          Reply(200, R"({"ok":true,"upload_url":"UP","file_id":"F1"})"), true, true, ""},
         {"foreign plain upload address", Reply(200, R"({"ok":true,"ts":"5.5"})"),
          Reply(200, R"({"ok":true,"upload_url":"http://10.1.2.3/x","file_id":"F1"})"), true, false, ""},
-        {"upload refused", Reply(200, R"({"ok":true,"ts":"5.5"})"),
-         Reply(200, R"({"ok":false,"error":"not_authed"})"), true, false, ""},
+        {"upload refused", Reply(200, R"({"ok":true,"ts":"5.5"})"), Reply(200, R"({"ok":false,"error":"not_authed"})"),
+         true, false, ""},
     };
     int n = 0;
     for (Case c : cases) {
@@ -464,8 +460,12 @@ TEST(SlackSettingsTest, SettingsComeFromTheEnvironmentOrAFileOutsideTheSources) 
     };
     const std::string good = R"({"token":"xoxb-file","channel":"CFILE01","host":"https://chat.example/"})";
     const std::vector<Case> cases = {
-        {"env only", {{"PEGFALL_SLACK_TOKEN", "xoxb-1"}, {"PEGFALL_SLACK_CHANNEL", "C1"}}, "", true,
-         SlackSettings::kDefaultHost, ""},
+        {"env only",
+         {{"PEGFALL_SLACK_TOKEN", "xoxb-1"}, {"PEGFALL_SLACK_CHANNEL", "C1"}},
+         "",
+         true,
+         SlackSettings::kDefaultHost,
+         ""},
         {"file only", {}, good, true, "https://chat.example", ""},
         {"local http", {{"PEGFALL_SLACK_HOST", "http://127.0.0.1:8080"}}, good, true, "http://127.0.0.1:8080", ""},
         {"nothing", {}, "", false, "", "no bot token or channel is configured"},

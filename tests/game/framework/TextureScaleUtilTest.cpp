@@ -42,9 +42,9 @@ TEST_F(TextureScaleFixture, RowsAreSplitIntoOneSlicePerProcessorAndTheCallerTake
     };
     const std::vector<Case> cases = {
         {8, 256, {{0, 32}, {32, 64}, {64, 96}, {96, 128}, {128, 160}, {160, 192}, {192, 224}, {224, 256}}},
-        {8, 3, {{0, 1}, {1, 2}, {2, 3}}},              // at most one slice per row
-        {4, 10, {{0, 2}, {2, 4}, {4, 6}, {6, 10}}},     // the last slice takes the remainder
-        {1, 5, {{0, 5}}},                               // one processor: no worker at all
+        {8, 3, {{0, 1}, {1, 2}, {2, 3}}},            // at most one slice per row
+        {4, 10, {{0, 2}, {2, 4}, {4, 6}, {6, 10}}},  // the last slice takes the remainder
+        {1, 5, {{0, 5}}},                            // one processor: no worker at all
     };
     for (const Case& c : cases) {
         TextureScaleUtil::SetProcessorCount(c.processors);
