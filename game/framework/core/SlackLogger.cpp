@@ -119,6 +119,8 @@ SlackLogger::SlackLogger(SlackSettings settings_, Dependencies deps_)
 }
 
 SlackLogger::~SlackLogger() {
+    *alive = false;
+    if (driver) engine::Routines::Stop(driver);
     EndReport();
     if (encoding.valid()) encoding.wait();
 }
@@ -131,12 +133,7 @@ std::unique_ptr<SlackLogger> SlackLogger::CreateForBuild(const SlackSettings::En
         Debug::Log("[SlackLogger] chat error reports are off: " + why + ".");
         return nullptr;
     }
-    auto logger = std::make_unique<SlackLogger>(std::move(*settings), std::move(deps));
-    // The engine knows no device name on the desktop: the line stays empty there.
-    logger->SetupAdditionalData("Device Name", "");
-    logger->SetupAdditionalData("Device Model", engine::Application::deviceModel());
-    logger->SetupAdditionalData("Operating System", engine::Application::operatingSystem());
-    return logger;
+    return std::make_unique<SlackLogger>(std::move(*settings), std::move(deps));
 }
 
 void SlackLogger::OnLogMessage(const std::string& condition, const std::string& stackTrace, engine::LogType type) {
@@ -161,6 +158,25 @@ void SlackLogger::SendToRemote(const std::string& inCondition, const std::string
         ++dropped;
     }
     queue.push_back({Cut(inCondition, kMaxTextBytes), Cut(inStackTrace, kMaxTextBytes)});
+    EnsureDriven();
+}
+
+void SlackLogger::EnsureDriven() {
+    if (!deps.startRoutine || driver) return;
+    driver = deps.startRoutine(Drive(alive));
+}
+
+engine::Routine SlackLogger::Drive(std::weak_ptr<bool> token) {
+    // Ends when nothing is left to do; the next queued report starts it again.
+    while (true) {
+        {
+            auto a = token.lock();
+            if (!a || !*a) co_return;
+            Tick();
+            if (!busy() && queue.empty()) co_return;
+        }
+        co_await engine::WaitForNextFrame();
+    }
 }
 
 std::vector<std::pair<std::string, std::string>> SlackLogger::BuildMessageForm(const std::string& condition,

@@ -13,6 +13,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/render/Texture2D.h"
+#include "engine/routine/Routines.h"
 #include "game/framework/core/SlackSettings.h"
 
 namespace engine {
@@ -54,6 +55,10 @@ public:
         std::function<bool(std::function<void(const engine::Texture2D&)>)> captureNextFrame;
         /// Drops a pending capture request (the reporter is going away).
         std::function<void()> cancelCapture;
+        /// Runs a multi-frame routine on the application object (App.Coroutine). When set, the
+        /// reporter ticks itself every frame while it has work; when not, its owner calls Tick()
+        /// once per frame.
+        std::function<engine::RoutineHandle(engine::Routine)> startRoutine;
     };
 
     SlackLogger(SlackSettings settings, Dependencies deps = {});
@@ -61,9 +66,9 @@ public:
     SlackLogger(const SlackLogger&) = delete;
     SlackLogger& operator=(const SlackLogger&) = delete;
 
-    /// The reporter of a development build with the three device lines, or nothing: in a
-    /// release build (no reporter at all), or when no usable token and channel are configured
-    /// (a plain log line says so, naming no secret).
+    /// The reporter of a development build, or nothing: in a release build (no reporter at
+    /// all), or when no usable token and channel are configured (a plain log line says so,
+    /// naming no secret). The application object adds the device lines.
     static std::unique_ptr<SlackLogger> CreateForBuild(const SlackSettings::Environment& env, Dependencies deps = {});
 
     /// The log receiver's entry: errors and exceptions go to SendToRemote, the rest is ignored.
@@ -77,7 +82,7 @@ public:
     /// condition is not part of the key). Constant time, whatever was reported before.
     void SendToRemote(const std::string& inCondition, const std::string& inStackTrace);
 
-    /// Moves the reports on; call once per frame.
+    /// Moves the reports on; once per frame (done by the routine when startRoutine is given).
     void Tick();
 
     /// The first post's form fields, in order (no token: it goes into the header).
@@ -117,6 +122,8 @@ private:
         std::string stackTrace;
     };
 
+    void EnsureDriven();
+    engine::Routine Drive(std::weak_ptr<bool> alive);
     void StartReport(double now);
     void EndReport();
     /// Starts a call to the chat service when the rate allows; false while it must wait.
@@ -156,6 +163,8 @@ private:
     std::shared_ptr<bool> captureAlive;
     bool captured = false;
     std::future<std::vector<uint8_t>> encoding;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    engine::RoutineHandle driver;
 };
 
 }  // namespace Moravel::Core

@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
+#include "engine/routine/Routines.h"
 #include "engine/storage/Resources.h"
 #include "game/framework/buildtools/BuildSetting.h"
 #include "game/framework/core/SlackLogger.h"
@@ -436,14 +437,7 @@ TEST_F(SlackLoggerTest, OnlyADevelopmentBuildWithSettingsHasAReporter) {
 
     auto made = SlackLogger::CreateForBuild(env(configured), Deps());
     ASSERT_NE(made, nullptr);
-    auto form = made->BuildMessageForm("c", "s", 0);
-    auto a = nlohmann::json::parse(form[2].second);
-    ASSERT_EQ(a.size(), 5u);
-    EXPECT_EQ(a[2]["title"], "Device Name");
-    EXPECT_EQ(a[3]["title"], "Device Model");
-    EXPECT_EQ(a[3]["text"], engine::Application::deviceModel());
-    EXPECT_EQ(a[4]["title"], "Operating System");
-    EXPECT_EQ(a[4]["text"], engine::Application::operatingSystem());
+    EXPECT_EQ(made->BuildMessageForm("c", "s", 0)[0].second, kChannel);
 }
 
 TEST(SlackSettingsTest, SettingsComeFromTheEnvironmentOrAFileOutsideTheSources) {
@@ -541,4 +535,38 @@ TEST_F(SlackLoggerTest, TheScreenshotIsTheFrameTheEngineDrawsNext) {
     EXPECT_EQ(shot.height(), engine::Camera::outputHeight());
     EXPECT_EQ(shot.format(), engine::TextureFormat::RGB24);
     EXPECT_EQ(shot.GetPixel(shot.width() / 2, shot.height() / 2), engine::Color::FromBytes(0, 0, 255));
+}
+
+TEST_F(SlackLoggerTest, GivenARoutineRunnerTheReporterTicksItselfWhileItHasWork) {
+    engine::Engine e;
+    engine::Routines::Install(e);
+    engine::SceneManager::CreateScene("Routines");
+    engine::GameObject* appObject = engine::GameObject::Create("App");
+    drawing = false;
+    SlackLogger::Dependencies d = Deps();
+    d.startRoutine = [appObject](engine::Routine r) {
+        return engine::Routines::Start(appObject->transform(), std::move(r));
+    };
+    logger = std::make_unique<SlackLogger>(Settings(), d);
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            now += 0.1;
+            engine::WebRequests::WaitAndPump(10);
+            e.Frame(1.0f / 60.0f);
+        }
+    };
+    EXPECT_EQ(engine::Routines::RunningCount(), 0);
+    logger->SendToRemote("boom", "stack R1");
+    EXPECT_EQ(engine::Routines::RunningCount(), 1);
+    for (int i = 0; i < 200 && (service.Seen("/api/chat.postMessage").empty() || !Idle()); ++i) frames(1);
+    EXPECT_EQ(service.Seen("/api/chat.postMessage").size(), 1u);
+    frames(2);
+    EXPECT_EQ(engine::Routines::RunningCount(), 0);  // nothing left to do: the routine ended
+    logger->SendToRemote("boom", "stack R2");        // and the next report starts it again
+    for (int i = 0; i < 200 && service.Seen("/api/chat.postMessage").size() < 2; ++i) frames(1);
+    EXPECT_EQ(service.Seen("/api/chat.postMessage").size(), 2u);
+    logger->SendToRemote("boom", "stack R3");
+    logger.reset();  // going away with work left stops the routine
+    frames(3);
+    EXPECT_EQ(engine::Routines::RunningCount(), 0);
 }
