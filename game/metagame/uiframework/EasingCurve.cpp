@@ -12,7 +12,8 @@ float EasingCurve::Evaluate(float t) const {
     if (std::isnan(t) || t <= keys.front().x) return keys.front().y;
     if (t >= keys.back().x) return keys.back().y;
     // The segment whose end is the first key past t.
-    const auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float x, const engine::Vector2& k) { return x < k.x; });
+    const auto next =
+        std::upper_bound(keys.begin(), keys.end(), t, [](float x, const engine::Vector2& k) { return x < k.x; });
     const engine::Vector2 a = *(next - 1), b = *next;
     const float span = b.x - a.x;
     const float u = span > 0.0f ? (t - a.x) / span : 1.0f;
@@ -34,7 +35,8 @@ bool EasingCurve::FromJson(const engine::Json& v, EasingCurve& out, std::string&
         return true;
     }
     if (!v.is_object()) {
-        error = "expected an ease name or {\"ease\": name, \"keys\": [[t, value], ...]}, got " + engine::fieldio::Describe(v);
+        error = "expected an ease name or {\"ease\": name, \"keys\": [[t, value], ...]}, got " +
+                engine::fieldio::Describe(v);
         return false;
     }
     for (auto it = v.begin(); it != v.end(); ++it) {

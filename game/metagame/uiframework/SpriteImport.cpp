@@ -28,7 +28,8 @@ bool SpriteImport::NameLess(const std::string& a, const std::string& b) {
     }
     if (a.size() != b.size()) return a.size() < b.size();
     for (std::size_t i = 0; i < n; ++i) {
-        const bool la = std::islower(static_cast<unsigned char>(a[i])), lb = std::islower(static_cast<unsigned char>(b[i]));
+        const bool la = std::islower(static_cast<unsigned char>(a[i])),
+                   lb = std::islower(static_cast<unsigned char>(b[i]));
         if (la != lb) return la;
     }
     return a < b;
@@ -58,7 +59,8 @@ std::string SpriteImport::GetSortSymbol() const {
 }  // namespace Moravel::Util
 
 namespace engine {
-bool FieldTraits<Moravel::Util::SpriteImport::SpriteInfo>::Read(const Json& v, Moravel::Util::SpriteImport::SpriteInfo& out,
+bool FieldTraits<Moravel::Util::SpriteImport::SpriteInfo>::Read(const Json& v,
+                                                                Moravel::Util::SpriteImport::SpriteInfo& out,
                                                                 FieldReadContext&, std::string& e) {
     if (!v.is_object()) {
         e = "expected {\"name\": ..., \"scale_x\": ..., \"scale_y\": ...}, got " + fieldio::Describe(v);

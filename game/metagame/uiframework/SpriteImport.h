@@ -52,8 +52,10 @@ protected:
 
 namespace engine {
 template <>
-struct FieldTraits<Moravel::Util::SpriteImport::SpriteInfo> : PlainFieldTraits<Moravel::Util::SpriteImport::SpriteInfo> {
+struct FieldTraits<Moravel::Util::SpriteImport::SpriteInfo>
+    : PlainFieldTraits<Moravel::Util::SpriteImport::SpriteInfo> {
     /// {"name": "...", "scale_x": 1, "scale_y": 1}
-    static bool Read(const Json& v, Moravel::Util::SpriteImport::SpriteInfo& out, FieldReadContext& ctx, std::string& e);
+    static bool Read(const Json& v, Moravel::Util::SpriteImport::SpriteInfo& out, FieldReadContext& ctx,
+                     std::string& e);
 };
 }  // namespace engine

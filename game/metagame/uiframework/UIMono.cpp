@@ -8,8 +8,9 @@ namespace {
 template <class T>
 void Pad(std::vector<engine::Handle<T>>& array, int wanted, const char* arrayName, const std::string& view) {
     if (static_cast<int>(array.size()) >= wanted) return;
-    engine::Debug::LogError("[Moravel.UI.UIMono.Awake] " + view + ": " + arrayName + " holds " + std::to_string(array.size()) +
-                            " elements, the view needs " + std::to_string(wanted) + "; the missing ones are left empty");
+    engine::Debug::LogError("[Moravel.UI.UIMono.Awake] " + view + ": " + arrayName + " holds " +
+                            std::to_string(array.size()) + " elements, the view needs " + std::to_string(wanted) +
+                            "; the missing ones are left empty");
     array.resize(static_cast<std::size_t>(wanted));
 }
 }  // namespace

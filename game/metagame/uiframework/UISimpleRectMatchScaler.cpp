@@ -33,9 +33,12 @@ float UISimpleRectMatchScaler::MatchFactor(EMatchMode mode, float pw, float ph, 
     // An element without size cannot be matched: keep it as it is rather than scale by infinity.
     auto ratio = [](float a, float b) { return b > 0.0f ? a / b : 1.0f; };
     switch (mode) {
-        case EMatchMode::Width: return ratio(pw, w);
-        case EMatchMode::Height: return ratio(ph, h);
-        case EMatchMode::Expand: return (w - pw) < (h - ph) ? ratio(ph, h) : ratio(pw, w);
+        case EMatchMode::Width:
+            return ratio(pw, w);
+        case EMatchMode::Height:
+            return ratio(ph, h);
+        case EMatchMode::Expand:
+            return (w - pw) < (h - ph) ? ratio(ph, h) : ratio(pw, w);
     }
     return 1.0f;
 }

@@ -40,7 +40,8 @@ void RegisterUiFrameworkTypes(engine::TypeRegistry& r) {
         .Value("Width", UISimpleRectMatchScaler::EMatchMode::Width)
         .Value("Height", UISimpleRectMatchScaler::EMatchMode::Height)
         .Value("Expand", UISimpleRectMatchScaler::EMatchMode::Expand);
-    r.Component<UISimpleRectMatchScaler>("UISimpleRectMatchScaler").Field("_matchMode", &UISimpleRectMatchScaler::_matchMode);
+    r.Component<UISimpleRectMatchScaler>("UISimpleRectMatchScaler")
+        .Field("_matchMode", &UISimpleRectMatchScaler::_matchMode);
 
     r.Component<UISimpleRotation>("UISimpleRotation").Field("_rotationSpeed", &UISimpleRotation::_rotationSpeed);
 

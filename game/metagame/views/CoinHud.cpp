@@ -14,21 +14,13 @@
 
 using Moravel::Core::User;
 
-CoinHud::ElementCounts CoinHud::Counts() const {
-    ElementCounts c;
-    c.img = static_cast<int>(IMG::Max);
-    c.btn = static_cast<int>(BTN::Max);
-    c.txt = static_cast<int>(TXT::Max);
-    c.rt = static_cast<int>(RT::Max);
-    c.inputFields = static_cast<int>(IF::Max);
-    c.go = static_cast<int>(GO::Max);
-    return c;
-}
+CoinHud::ElementCounts CoinHud::Counts() const { return CountsOf<CoinHud>(); }
 
 std::string CoinHud::FormatCoin(long long amount) {
     const bool negative = amount < 0;
     // Through unsigned: the most negative value has no positive counterpart.
-    unsigned long long n = negative ? 0ULL - static_cast<unsigned long long>(amount) : static_cast<unsigned long long>(amount);
+    unsigned long long n =
+        negative ? 0ULL - static_cast<unsigned long long>(amount) : static_cast<unsigned long long>(amount);
     std::string digits;
     int count = 0;
     do {
@@ -99,7 +91,8 @@ engine::Routine CoinHud::Co_Animation(int start, int end) {
                                       : engine::Color(kLossColor[0], kLossColor[1], kLossColor[2], kLossColor[3]);
     engine::Color endC = startC;
     endC.a = kFadedAlpha;
-    engine::RectTransform* coinRect = coinLabel ? coinLabel->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+    engine::RectTransform* coinRect =
+        coinLabel ? coinLabel->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
     engine::RectTransform* fxRect = fx ? fx->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
     const engine::Vector2 startP = coinRect ? coinRect->anchoredPosition() : engine::Vector2{};
     const engine::Vector2 endP = startP + engine::Vector2{0.0f, gain ? kDrift : -kDrift};

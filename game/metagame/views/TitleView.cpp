@@ -11,16 +11,7 @@
 using Moravel::Statics::ExtensionMethod;
 using Moravel::Statics::LocaleKey;
 
-TitleView::ElementCounts TitleView::Counts() const {
-    ElementCounts c;
-    c.img = static_cast<int>(IMG::Max);
-    c.btn = static_cast<int>(BTN::Max);
-    c.txt = static_cast<int>(TXT::Max);
-    c.rt = static_cast<int>(RT::Max);
-    c.inputFields = static_cast<int>(IF::Max);
-    c.go = static_cast<int>(GO::Max);
-    return c;
-}
+TitleView::ElementCounts TitleView::Counts() const { return CountsOf<TitleView>(); }
 
 void TitleView::Awake() {
     UIMono::Awake();
@@ -33,7 +24,8 @@ void TitleView::Start() {
     engine::Text* level = (*this)[TXT::Level];
     if (!level) return;
     if (!globalLevelData) {
-        engine::Debug::LogError("[TitleView.Start] globalLevelData is not set on \"" + name() + "\"; the level is not shown");
+        engine::Debug::LogError("[TitleView.Start] globalLevelData is not set on \"" + name() +
+                                "\"; the level is not shown");
         return;
     }
     level->text = std::to_string(static_cast<long long>(globalLevelData->currentPlayingLevel) + 1);
@@ -46,9 +38,14 @@ void TitleView::RefreshText() {
 
 void TitleView::OnButtonEvent(int buttonId) {
     switch (static_cast<BTN>(buttonId)) {
-        case BTN::CupSkin: SkinShop::shop = SkinShop::ESHOP::CUP; break;
-        case BTN::BallSkin: SkinShop::shop = SkinShop::ESHOP::BALL; break;
-        default: return;
+        case BTN::CupSkin:
+            SkinShop::shop = SkinShop::ESHOP::CUP;
+            break;
+        case BTN::BallSkin:
+            SkinShop::shop = SkinShop::ESHOP::BALL;
+            break;
+        default:
+            return;
     }
     engine::SceneManager::LoadScene(kShopScene);
 }

@@ -26,7 +26,9 @@ protected:
         fx = Find<engine::Text>("Title", "TitleCanvas", "CoinHud/FXCoin");
         ASSERT_TRUE(hud && coin && fx);
     }
-    engine::Vector2 Position(engine::Text* t) const { return t->GetComponent<engine::RectTransform>()->anchoredPosition(); }
+    engine::Vector2 Position(engine::Text* t) const {
+        return t->GetComponent<engine::RectTransform>()->anchoredPosition();
+    }
 
     /// Changes the balance and records the counter frame by frame until the count has ended.
     struct Run {
@@ -73,8 +75,15 @@ TEST(CoinFormat, GroupsOfThreeWithALeadingMinus) {
     const struct {
         long long amount;
         const char* text;
-    } cases[] = {{0, "0"}, {7, "7"}, {999, "999"}, {1000, "1,000"}, {1234, "1,234"}, {-250, "-250"},
-                 {-1000, "-1,000"}, {2147483647, "2,147,483,647"}, {-2147483648LL, "-2,147,483,648"}};
+    } cases[] = {{0, "0"},
+                 {7, "7"},
+                 {999, "999"},
+                 {1000, "1,000"},
+                 {1234, "1,234"},
+                 {-250, "-250"},
+                 {-1000, "-1,000"},
+                 {2147483647, "2,147,483,647"},
+                 {-2147483648LL, "-2,147,483,648"}};
     for (const auto& c : cases) EXPECT_EQ(CoinHud::FormatCoin(c.amount), c.text) << c.amount;
 }
 

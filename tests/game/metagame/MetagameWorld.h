@@ -56,10 +56,11 @@ protected:
         LoadLocaleTableOnce();
 
         engine::Debug::SetEchoToStderr(std::getenv("PEGFALL_TEST_LOG") != nullptr);
-        logListener = engine::Debug::AddListener([this](const std::string& text, const std::string&, engine::LogType type) {
-            logs.push_back(text);
-            if (type == engine::LogType::Error) errors.push_back(text);
-        });
+        logListener =
+            engine::Debug::AddListener([this](const std::string& text, const std::string&, engine::LogType type) {
+                logs.push_back(text);
+                if (type == engine::LogType::Error) errors.push_back(text);
+            });
 
         engine::EngineRuntime::Install(engine);
         input = engine::InputSystem::Install(engine);
@@ -140,8 +141,8 @@ protected:
         std::string json = "[";
         for (std::size_t i = 0; i < touches.size(); ++i) {
             const Touch& t = touches[i];
-            json += std::string(i ? "," : "") + "{\"frame\": " + std::to_string(f + t.frame) + ", \"type\": \"" + t.type +
-                    "\", \"x\": " + std::to_string(t.at.x) + ", \"y\": " + std::to_string(t.at.y) + "}";
+            json += std::string(i ? "," : "") + "{\"frame\": " + std::to_string(f + t.frame) + ", \"type\": \"" +
+                    t.type + "\", \"x\": " + std::to_string(t.at.x) + ", \"y\": " + std::to_string(t.at.y) + "}";
         }
         json += "]";
         std::string error;
@@ -151,7 +152,8 @@ protected:
     }
 
     bool Logged(const std::string& part) const {
-        return std::any_of(logs.begin(), logs.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+        return std::any_of(logs.begin(), logs.end(),
+                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
     }
 
     engine::Engine engine;

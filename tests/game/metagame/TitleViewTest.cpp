@@ -35,7 +35,7 @@ TEST_F(TitleViewTest, AFreshProfileSeesLevelOneTheLocalisedButtonsAndItsProfileI
     EXPECT_TRUE(Moravel::Core::User::IsInitialize());  // the title view loads the profile
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(dataDir) / "VQBzAGUAcgBEAGEAdABhAA=="));
     EXPECT_EQ(Label("LevelCard/Badge/Level"), "1");
-    EXPECT_EQ(Label("SkinCard/CupButton/Label"), "CUP\nSKINS");   // the table's "\n" is a line break
+    EXPECT_EQ(Label("SkinCard/CupButton/Label"), "CUP\nSKINS");  // the table's "\n" is a line break
     EXPECT_EQ(Label("SkinCard/BallButton/Label"), "BALL\nSKINS");
     EXPECT_EQ(Label("LevelCard/Title"), "PEGFALL");  // the scene's own text stays
     EXPECT_TRUE(errors.empty()) << errors.front();
@@ -61,7 +61,8 @@ TEST_F(TitleViewTest, TheButtonsPickTheShopPageThenTheShopLoadFailsCleanlyWhileI
         SkinShop::ESHOP page;
     };
     SkinShop::shop = SkinShop::ESHOP::BALL;
-    for (const Case& c : {Case{"SkinCard/CupButton", SkinShop::ESHOP::CUP}, Case{"SkinCard/BallButton", SkinShop::ESHOP::BALL}}) {
+    for (const Case& c :
+         {Case{"SkinCard/CupButton", SkinShop::ESHOP::CUP}, Case{"SkinCard/BallButton", SkinShop::ESHOP::BALL}}) {
         SCOPED_TRACE(c.button);
         errors.clear();
         const engine::Vector2 at = Middle(Find("Title", "TitleCanvas", c.button));

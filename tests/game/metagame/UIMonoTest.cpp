@@ -31,10 +31,12 @@ TEST_F(UIMonoTest, AnArrayShorterThanTheViewNeedsIsReportedAndReadsAsNone) {
     Moravel::Core::User::Init();
     Moravel::Core::User::SetCoin(12);
     std::string error;
-    ASSERT_TRUE(engine::SceneFile::LoadText(*engine::SceneManager::GetActiveScene(), kShortScene, "short.json", &error)) << error;
+    ASSERT_TRUE(engine::SceneFile::LoadText(*engine::SceneManager::GetActiveScene(), kShortScene, "short.json", &error))
+        << error;
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0],
-              "[Moravel.UI.UIMono.Awake] CoinHud on \"Hud\": m_Txt holds 1 elements, the view needs 2; the missing ones are left empty");
+              "[Moravel.UI.UIMono.Awake] CoinHud on \"Hud\": m_Txt holds 1 elements, the view needs 2; the missing "
+              "ones are left empty");
     engine.RunFrames(2);
     Moravel::Core::User::SetCoin(40);  // the count runs without its floating label
     engine.RunFor(1.2f);

@@ -47,8 +47,7 @@ TEST_F(UiHelpersTest, TheMatchScalerScalesOnceByWidthHeightOrTheAxisThatSticksOu
         {M::Expand, {100, 100}, {200, 100}, 0.5f},  // by width
         {M::Expand, {100, 200}, {50, 50}, 2.0f},    // -50 is not below -150: width decides
         {M::Expand, {100, 100}, {50, 50}, 2.0f},    // a tie: width
-        {M::Width, {300, 100}, {100, 400}, 3.0f},
-        {M::Height, {300, 100}, {100, 400}, 0.25f},
+        {M::Width, {300, 100}, {100, 400}, 3.0f},  {M::Height, {300, 100}, {100, 400}, 0.25f},
     };
     for (const auto& c : cases) {
         engine::RectTransform* e = Element(c.parent, c.element);
@@ -135,14 +134,16 @@ TEST_F(UiHelpersTest, CurvesEaseBetweenTheirKeysAndHoldOutsideThem) {
     EXPECT_FLOAT_EQ(linear.Evaluate(7.0f), 1.0f);
     EasingCurve pulse;
     std::string error;
-    ASSERT_TRUE(EasingCurve::FromJson(engine::Json::parse(R"({"ease": "Linear", "keys": [[0, 0], [0.5, 1], [1, 0]]})"), pulse, error))
+    ASSERT_TRUE(EasingCurve::FromJson(engine::Json::parse(R"({"ease": "Linear", "keys": [[0, 0], [0.5, 1], [1, 0]]})"),
+                                      pulse, error))
         << error;
     EXPECT_FLOAT_EQ(pulse.Evaluate(0.25f), 0.5f);
     EXPECT_FLOAT_EQ(pulse.Evaluate(0.5f), 1.0f);
     EXPECT_FLOAT_EQ(pulse.Evaluate(0.75f), 0.5f);
     EXPECT_FLOAT_EQ(pulse.Evaluate(2.0f), 0.0f);
     EXPECT_FLOAT_EQ(pulse.Evaluate(std::nanf("")), 0.0f);
-    for (const char* bad : {R"("Wobbly")", R"(3)", R"({"keys": [[1, 0], [0, 1]]})", R"({"keys": [[0]]})", R"({"speed": 1})"}) {
+    for (const char* bad :
+         {R"("Wobbly")", R"(3)", R"({"keys": [[1, 0], [0, 1]]})", R"({"keys": [[0]]})", R"({"speed": 1})"}) {
         EasingCurve c;
         EXPECT_FALSE(EasingCurve::FromJson(engine::Json::parse(bad), c, error)) << bad;
     }
