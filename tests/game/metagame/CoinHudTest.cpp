@@ -202,6 +202,10 @@ TEST_F(CoinHudTest, ItIsPlacedBySafeAreaAndAlignment) {
 // panel's counter shows the payout counting up, on the first win and on the next one.
 class CoinHudInGame : public pegfall::testing::LevelTest {
 protected:
+    void SetUp() override {
+        LevelTest::SetUp();
+        CoinHud::ResetShownCoin();  // a fresh run: no counter has shown a balance yet
+    }
     void Win(Script::PegfallManager& m, UIManager& ui, engine::Engine& eng) {
         ui.OnGameStart();
         m.OnGameStart();
