@@ -4,6 +4,8 @@
 #include "engine/runtime/EngineRuntime.h"
 #include "game/gameplay/BoardTypes.h"
 #include "game/gameplay/GameplayTypes.h"
+#include "game/metagame/uiframework/UiFrameworkTypes.h"
+#include "game/metagame/views/MetagameViewTypes.h"
 #include "game/triggers/TriggerTypes.h"
 #include "game/ui/ingame/InGameUiTypes.h"
 
@@ -16,6 +18,8 @@ void RegisterGameTypes() {
     RegisterGameplayBoardTypes(r);
     RegisterTriggerTypes(r);
     RegisterInGameUiTypes(r);
+    RegisterUiFrameworkTypes(r);
+    RegisterMetagameViewTypes(r);
 }
 
 }  // namespace pegfall
