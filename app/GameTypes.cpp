@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/runtime/EngineRuntime.h"
+#include "game/audio/GameAudioTypes.h"
 #include "game/gameplay/BoardTypes.h"
 #include "game/gameplay/GameplayTypes.h"
 #include "game/triggers/TriggerTypes.h"
@@ -16,6 +17,7 @@ void RegisterGameTypes() {
     RegisterGameplayBoardTypes(r);
     RegisterTriggerTypes(r);
     RegisterInGameUiTypes(r);
+    RegisterGameAudioTypes(r);
 }
 
 }  // namespace pegfall

@@ -1,6 +1,7 @@
 #include "engine/physics/Physics2D.h"
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld2D.h"
@@ -9,7 +10,37 @@ namespace engine {
 
 namespace {
 PhysicsWorld2D* g_world = nullptr;
+
+struct CollisionObserver {
+    int id;
+    std::function<void(const Collision2D&)> call;
+};
+std::vector<CollisionObserver>& CollisionObservers() {
+    static std::vector<CollisionObserver> observers;
+    return observers;
+}
+int g_nextObserver = 1;
 }  // namespace
+
+int Physics2D::AddCollisionObserver(std::function<void(const Collision2D&)> observer) {
+    if (!observer) return 0;
+    const int id = g_nextObserver++;
+    CollisionObservers().push_back({id, std::move(observer)});
+    return id;
+}
+
+void Physics2D::RemoveCollisionObserver(int id) {
+    std::erase_if(CollisionObservers(), [id](const CollisionObserver& o) { return o.id == id; });
+}
+
+void Physics2D::NotifyCollisionBegan(const Collision2D& collision) {
+    auto& observers = CollisionObservers();
+    // By index: an observer may add or remove observers while it runs.
+    for (std::size_t i = 0; i < observers.size(); ++i) {
+        auto call = observers[i].call;
+        call(collision);
+    }
+}
 
 PhysicsWorld2D& Physics2D::Install(Engine& engine) {
     if (g_world && g_world->engine() == &engine) return *g_world;
