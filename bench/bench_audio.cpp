@@ -27,8 +27,8 @@ std::shared_ptr<const AudioClip> Note(const std::string& name, int midi) {
 
 // 1,000 effect starts in one frame, spread over 20 sounds (pins, zones, obstacles, ...); the
 // figure is the cost of the whole frame's worth of starts. limits:1 keeps each sound to 4 voices
-// 30 ms apart, as the game does; limits:0 lets every start through to the mixer's ring (and
-// the log), the worst case.
+// 30 ms apart, as the game does; limits:0 lets a sound have as many voices as the mixer, with
+// no spacing: hundreds of starts a frame reach the mixer's ring and the log, the worst case.
 void BM_ThousandEffectStartsInOneFrame(benchmark::State& state) {
     Application::SetPersistentDataPath("/tmp/pegfall-bench-audio");
     Engine engine;
@@ -38,7 +38,7 @@ void BM_ThousandEffectStartsInOneFrame(benchmark::State& state) {
     AudioSystem* audio = AudioSystem::Install(engine, o);
     std::vector<int> ids;
     for (int i = 0; i < 20; ++i) ids.push_back(Audio::Register(Note("fx" + std::to_string(i), 60 + i), limits ? SoundRules{.maxVoices = 4, .minInterval = 0.03}
-                                                                                        : SoundRules{.maxVoices = 100000}));
+                                                                                        : SoundRules{.maxVoices = AudioMixer::kMaxVoices}));
     int started = 0;
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i) started += Audio::Play(ids[static_cast<std::size_t>(i % 20)], {.pitch = 1.0f + (i % 5) * 0.1f});

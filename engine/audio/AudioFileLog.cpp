@@ -16,14 +16,18 @@ std::string AudioFileLog::FilePath() {
     return (std::filesystem::path(Application::persistentDataPath()) / kFileName).string();
 }
 
-void AudioFileLog::Add(const std::string& sound, const char* bus, double time, int64_t frame, float gain, float pitch,
+std::string AudioFileLog::Quote(const std::string& name) {
+    return nlohmann::json(name).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void AudioFileLog::Add(const std::string& quotedName, const char* bus, double time, int64_t frame, float gain, float pitch,
                        bool loop) {
     char numbers[160];
     std::snprintf(numbers, sizeof numbers, "\"time\":%.4f,\"frame\":%lld,", time, static_cast<long long>(frame));
     pending_ += '{';
     pending_ += numbers;
     pending_ += "\"sound\":";
-    pending_ += nlohmann::json(sound).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    pending_ += quotedName;
     std::snprintf(numbers, sizeof numbers, ",\"bus\":\"%s\",\"gain\":%.3f,\"pitch\":%.3f%s}\n", bus, gain, pitch,
                   loop ? ",\"loop\":true" : "");
     pending_ += numbers;

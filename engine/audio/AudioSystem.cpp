@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
@@ -57,7 +58,8 @@ AudioSystem::~AudioSystem() {
 int AudioSystem::Register(std::shared_ptr<const AudioClip> clip, const SoundRules& rules) {
     if (!clip) return 0;
     if (const int known = Find(clip->name)) return known;
-    sounds_.push_back({std::move(clip), rules});
+    std::string logName = AudioFileLog::Quote(clip->name);
+    sounds_.push_back({std::move(clip), rules, std::move(logName)});
     limiter_.Resize(static_cast<int>(sounds_.size()));
     return static_cast<int>(sounds_.size());
 }
@@ -106,7 +108,7 @@ uint32_t AudioSystem::Submit(int id, const PlayOptions& options, bool loop, floa
 }
 
 void AudioSystem::Log(const Sound& s, float gain, float pitch, bool loop) {
-    if (options_.writeLog) log_.Add(s.clip->name, AudioBusName(s.rules.bus), Time::time, Time::frameCount, gain, pitch, loop);
+    if (options_.writeLog) log_.Add(s.logName, AudioBusName(s.rules.bus), Time::time, Time::frameCount, gain, pitch, loop);
 }
 
 bool AudioSystem::Play(int id, const PlayOptions& options) {
@@ -114,7 +116,9 @@ bool AudioSystem::Play(int id, const PlayOptions& options) {
     if (!clip) return false;
     const SoundRules& rules = sounds_[static_cast<std::size_t>(id - 1)].rules;
     const float pitch = std::isfinite(options.pitch) && options.pitch > 0.0f ? options.pitch : 1.0f;
-    if (!limiter_.TryStart(id - 1, Time::unscaledTime, clip->length() / pitch, rules.maxVoices, rules.minInterval)) {
+    // No sound can have more voices than the mixer has.
+    const int maxVoices = std::min(rules.maxVoices, AudioMixer::kMaxVoices);
+    if (!limiter_.TryStart(id - 1, Time::unscaledTime, clip->length() / pitch, maxVoices, rules.minInterval)) {
         return false;
     }
     PlayOptions o = options;

@@ -78,6 +78,7 @@ private:
     struct Sound {
         std::shared_ptr<const AudioClip> clip;
         SoundRules rules;
+        std::string logName;  // the name as a JSON string, made once
     };
 
     uint32_t Submit(int id, const PlayOptions& options, bool loop, float fadeSeconds);
