@@ -1,0 +1,42 @@
+// The board's cues: every listener hears every raise, in order, and listeners may come and go
+// while a cue is delivered.
+#include "game/gameplay/shared/BoardCues.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace Script {
+namespace {
+
+TEST(BoardCues, EveryListenerHearsEachCueAndMayLeaveWhileHearingIt) {
+    const int before = BoardCues::ListenerCount();
+    std::vector<BoardCue> first;
+    std::vector<BoardCue> second;
+    int secondId = 0;
+    const int firstId = BoardCues::AddListener([&](const BoardCue& c) {
+        first.push_back(c);
+        if (c.kind == BoardCue::Kind::Bomb) BoardCues::RemoveListener(secondId);
+    });
+    secondId = BoardCues::AddListener([&](const BoardCue& c) { second.push_back(c); });
+    EXPECT_EQ(BoardCues::ListenerCount(), before + 2);
+
+    BoardCues::Raise(BoardCue::Kind::Multiplier, {1, 2, 0}, 3.0f);
+    BoardCues::Raise(BoardCue::Kind::Bomb, {0, 0, 0});
+    BoardCues::Raise(BoardCue::Kind::ObstacleHit, {0, 0, 0}, 2.0f);
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(first[0].kind, BoardCue::Kind::Multiplier);
+    EXPECT_FLOAT_EQ(first[0].position.x, 1.0f);
+    EXPECT_FLOAT_EQ(first[0].strength, 3.0f);
+    EXPECT_EQ(second.size(), 1u) << "removed during the bomb cue, before hearing it";
+
+    BoardCues::RemoveListener(firstId);
+    BoardCues::RemoveListener(12345);
+    BoardCues::Raise(BoardCue::Kind::ColaExplosion, {0, 0, 0});
+    EXPECT_EQ(first.size(), 3u);
+    EXPECT_EQ(BoardCues::ListenerCount(), before);
+    EXPECT_EQ(BoardCues::AddListener(nullptr), 0);
+}
+
+}  // namespace
+}  // namespace Script
