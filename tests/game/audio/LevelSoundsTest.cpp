@@ -144,6 +144,44 @@ TEST_F(LevelSounds, AWonLevelPlaysItsSoundsAtTheirMoments) {
     EXPECT_TRUE(r.errors.empty()) << r.ToJson();
 }
 
+// Each shipped map's zones, each with its sound at its pitch (semitones from the recipe's note).
+struct ZoneSounds {
+    const char* map;
+    int level;
+    bool cpi;
+    const char* aim;
+    std::vector<std::pair<std::string, int>> expected;
+};
+
+class MapSounds : public LevelSounds, public ::testing::WithParamInterface<ZoneSounds> {};
+
+TEST_P(MapSounds, EveryZoneOfTheMapSoundsAtItsPitch) {
+    const ZoneSounds& z = GetParam();
+    GameApp& game = Start();
+    AutoplayOptions o;
+    o.level = z.level;
+    o.cpiMaps = z.cpi;
+    std::string error;
+    o.aim = *AimPlan::Parse(z.aim, error);
+    o.maxSeconds = 60.0;
+    const AutoplayResult r = Autoplay::Play(game, o);
+    ASSERT_EQ(r.mapName, z.map);
+    ASSERT_EQ(r.outcome, "success") << r.ToJson();
+    game.engine().RunFrames(2);
+    std::set<std::pair<std::string, int>> heard;
+    for (const Played& p : Log()) heard.insert({p.sound, static_cast<int>(std::lround(12.0 * std::log2(p.pitch)))});
+    for (const auto& e : z.expected) EXPECT_TRUE(heard.count(e)) << e.first << " at " << e.second << " semitones";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Maps, MapSounds,
+    ::testing::Values(
+        ZoneSounds{"Map01", 0, false, "angle:0", {{"multiplier", 0}, {"modifier", 0}, {"obstacle_hit", 0}, {"obstacle_break", 0}}},
+        ZoneSounds{"Map02", 1, false, "angle:15", {{"blackhole", 0}, {"modifier", 5}, {"modifier", -4}, {"modifier", -9}}},
+        ZoneSounds{"Map03", 2, false, "angle:20", {{"bomb", 0}, {"obstacle_break", 0}, {"modifier", 0}, {"multiplier", 2}}},
+        ZoneSounds{"CPI01", 0, true, "angle:0", {{"multiplier", 0}, {"bomb", 0}, {"obstacle_hit", 0}}}),
+    [](const ::testing::TestParamInfo<ZoneSounds>& info) { return std::string(info.param.map); });
+
 TEST_F(LevelSounds, ALostLevelStopsTheMusicAndPlaysTheLostJingleOnly) {
     GameApp& game = Start();
     const AutoplayResult r = Play("angle:60", game);
