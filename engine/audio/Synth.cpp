@@ -24,9 +24,11 @@ double Envelope(double t, double seconds, double attack, double decay, double re
 double Synth::Note(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 
 void Synth::Canvas::AddTone(double at, const Tone& tone) {
-    if (!(tone.seconds > 0.0) || !(tone.frequency > 0.0)) return;
-    const std::size_t first = static_cast<std::size_t>(std::max(0.0, at) * rate_);
-    const std::size_t count = static_cast<std::size_t>(tone.seconds * rate_);
+    if (!(tone.seconds > 0.0) || !(tone.frequency > 0.0) || !(at >= 0.0)) return;
+    const std::size_t first = static_cast<std::size_t>(at * rate_);
+    if (first >= samples_.size()) return;
+    const std::size_t count =
+        std::min(static_cast<std::size_t>(tone.seconds * rate_), samples_.size() - first);
     const double nyquist = rate_ * 0.5;
 
     // Partials: the wave's own harmonics (band-limited), then the extra ones.
@@ -39,7 +41,7 @@ void Synth::Canvas::AddTone(double at, const Tone& tone) {
     switch (tone.wave) {
         case Wave::Sine: parts.push_back({1.0, 1.0, 1.0}); break;
         case Wave::Triangle:
-            for (int k = 1; k <= 15; k += 2) parts.push_back({double(k), ((k / 2) % 2 ? -1.0 : 1.0) / (k * k), 1.0});
+            for (int k = 1; k <= 9; k += 2) parts.push_back({double(k), ((k / 2) % 2 ? -1.0 : 1.0) / (k * k), 1.0});
             break;
         case Wave::Square:
             for (int k = 1; k <= 15; k += 2) parts.push_back({double(k), 0.6 / k, 1.0});
@@ -49,22 +51,66 @@ void Synth::Canvas::AddTone(double at, const Tone& tone) {
 
     const double f0 = tone.frequency;
     const double f1 = tone.endFrequency > 0.0 ? tone.endFrequency : f0;
+    const bool steady = f1 == f0 && !(tone.vibratoHz > 0.0 && tone.vibratoDepth != 0.0);
     const double glide = std::log(f1 / f0);
-    std::vector<double> phase(parts.size(), 0.0);
-    for (std::size_t i = 0; i < count && first + i < samples_.size(); ++i) {
-        const double t = static_cast<double>(i) / rate_;
-        double f = f0 * std::exp(glide * (t / tone.seconds));
-        if (tone.vibratoHz > 0.0) f *= 1.0 + tone.vibratoDepth * std::sin(kTwoPi * tone.vibratoHz * t);
-        double s = 0.0;
-        for (std::size_t p = 0; p < parts.size(); ++p) {
-            const double pf = f * parts[p].ratio;
-            phase[p] += kTwoPi * pf / rate_;
-            if (pf >= nyquist) continue;
-            const double env = Envelope(t, tone.seconds, tone.attack,
-                                        tone.decay > 0.0 ? tone.decay * parts[p].decayScale : 0.0, tone.release);
-            s += std::sin(phase[p]) * parts[p].level * env;
+    const std::size_t attackEnd = static_cast<std::size_t>(std::max(0.0, tone.attack) * rate_);
+    const std::size_t releaseStart =
+        count - std::min(count, static_cast<std::size_t>(std::max(0.0, tone.release) * rate_));
+
+    // The shared envelope (attack ramp, release ramp) once for the whole note.
+    std::vector<float> ramp(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        double e = i < attackEnd ? static_cast<double>(i) / attackEnd : 1.0;
+        if (i >= releaseStart) e *= static_cast<double>(count - i) / (count - releaseStart);
+        ramp[i] = static_cast<float>(e);
+    }
+    float* out = samples_.data() + first;
+    std::vector<double> track;  // phase of the fundamental, for a gliding or wavering note
+    for (const Partial& part : parts) {
+        if (f0 * part.ratio >= nyquist && f1 * part.ratio >= nyquist) continue;
+        const double decay = tone.decay > 0.0 ? tone.decay * part.decayScale : 0.0;
+        const double k = decay > 0.0 ? std::exp(-1.0 / (decay * rate_)) : 1.0;
+        const double level = part.level * tone.gain;
+        double env = 1.0;
+        if (steady) {
+            // A fixed frequency: turn a phasor instead of calling sin for every sample.
+            const double w = kTwoPi * f0 * part.ratio / rate_;
+            const double cr = std::cos(w), sr = std::sin(w);
+            double c = 1.0, sn = 0.0;
+            for (std::size_t i = 0; i < count; ++i) {
+                out[i] += static_cast<float>(sn * level * env * ramp[i]);
+                const double ns = sn * cr + c * sr;
+                c = c * cr - sn * sr;
+                sn = ns;
+                if (i >= attackEnd) env *= k;
+                if ((i & 1023) == 1023) {
+                    const double norm = 1.0 / std::sqrt(c * c + sn * sn);
+                    c *= norm;
+                    sn *= norm;
+                    if (env < 1e-5) break;  // faded out of hearing
+                }
+            }
+        } else {
+            // A moving frequency: the partials follow the fundamental's phase track.
+            if (track.empty()) {
+                track.resize(count);
+                double phase = 0.0;
+                for (std::size_t i = 0; i < count; ++i) {
+                    const double t = static_cast<double>(i) / rate_;
+                    double f = f0 * std::exp(glide * (t / tone.seconds));
+                    if (tone.vibratoHz > 0.0) f *= 1.0 + tone.vibratoDepth * std::sin(kTwoPi * tone.vibratoHz * t);
+                    phase += kTwoPi * f / rate_;
+                    track[i] = phase;
+                }
+            }
+            const double maxPhaseStep = kTwoPi * 0.5;  // a partial above half the rate is left out
+            for (std::size_t i = 0; i < count; ++i) {
+                const double step = (i ? track[i] - track[i - 1] : track[0]) * part.ratio;
+                if (step < maxPhaseStep) out[i] += static_cast<float>(std::sin(track[i] * part.ratio) * level * env * ramp[i]);
+                if (i >= attackEnd) env *= k;
+                if ((i & 1023) == 1023 && env < 1e-5) break;
+            }
         }
-        samples_[first + i] += static_cast<float>(s * tone.gain);
     }
 }
 

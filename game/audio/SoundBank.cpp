@@ -56,7 +56,7 @@ Tone Pluck(int note, double seconds, double decay, float gain) {
 
 Tone Pad(int note, double seconds, float gain) {
     return {.frequency = F(note), .seconds = seconds, .attack = 0.08, .decay = 0.0, .release = seconds * 0.4,
-            .gain = gain, .wave = Synth::Wave::Triangle, .vibratoHz = 4.5, .vibratoDepth = 0.002};
+            .gain = gain, .wave = Synth::Wave::Triangle};
 }
 
 void Thump(Canvas& c, double at, int note, double seconds, float gain) {
