@@ -37,11 +37,14 @@ void BM_ThousandEffectStartsInOneFrame(benchmark::State& state) {
     const bool limits = state.range(0) != 0;
     AudioSystem* audio = AudioSystem::Install(engine, o);
     std::vector<int> ids;
-    for (int i = 0; i < 20; ++i) ids.push_back(Audio::Register(Note("fx" + std::to_string(i), 60 + i), limits ? SoundRules{.maxVoices = 4, .minInterval = 0.03}
-                                                                                        : SoundRules{.maxVoices = AudioMixer::kMaxVoices}));
+    for (int i = 0; i < 20; ++i)
+        ids.push_back(Audio::Register(Note("fx" + std::to_string(i), 60 + i),
+                                      limits ? SoundRules{.maxVoices = 4, .minInterval = 0.03}
+                                             : SoundRules{.maxVoices = AudioMixer::kMaxVoices}));
     int started = 0;
     for (auto _ : state) {
-        for (int i = 0; i < 1000; ++i) started += Audio::Play(ids[static_cast<std::size_t>(i % 20)], {.pitch = 1.0f + (i % 5) * 0.1f});
+        for (int i = 0; i < 1000; ++i)
+            started += Audio::Play(ids[static_cast<std::size_t>(i % 20)], {.pitch = 1.0f + (i % 5) * 0.1f});
         state.PauseTiming();
         engine.RunFrames(1);  // the mixer takes the frame's starts; the log is written
         state.ResumeTiming();
@@ -54,9 +57,8 @@ BENCHMARK(BM_ThousandEffectStartsInOneFrame)->Arg(1)->Arg(0)->ArgName("limits")-
 // One device buffer (1,024 frames, 23 ms of sound) with every voice sounding, pitched.
 void BM_MixFullVoices(benchmark::State& state) {
     AudioMixer mixer;
-    const auto clip = Synth::Make("long", 10.0, [](Synth::Canvas& c) {
-        c.AddTone(0.0, {.frequency = 440.0, .seconds = 10.0, .decay = 0.0});
-    });
+    const auto clip = Synth::Make(
+        "long", 10.0, [](Synth::Canvas& c) { c.AddTone(0.0, {.frequency = 440.0, .seconds = 10.0, .decay = 0.0}); });
     for (uint32_t v = 1; v <= AudioMixer::kMaxVoices; ++v) {
         AudioCommand c;
         c.clip = &clip;

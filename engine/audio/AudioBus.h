@@ -11,9 +11,12 @@ inline constexpr int kAudioBusCount = 3;
 
 inline const char* AudioBusName(AudioBus bus) {
     switch (bus) {
-        case AudioBus::Effects: return "effects";
-        case AudioBus::Music: return "music";
-        case AudioBus::Ui: return "ui";
+        case AudioBus::Effects:
+            return "effects";
+        case AudioBus::Music:
+            return "music";
+        case AudioBus::Ui:
+            return "ui";
     }
     return "effects";
 }

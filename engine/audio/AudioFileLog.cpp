@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
@@ -20,8 +19,8 @@ std::string AudioFileLog::Quote(const std::string& name) {
     return nlohmann::json(name).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void AudioFileLog::Add(const std::string& quotedName, const char* bus, double time, int64_t frame, float gain, float pitch,
-                       bool loop) {
+void AudioFileLog::Add(const std::string& quotedName, const char* bus, double time, int64_t frame, float gain,
+                       float pitch, bool loop) {
     char numbers[160];
     std::snprintf(numbers, sizeof numbers, "\"time\":%.4f,\"frame\":%lld,", time, static_cast<long long>(frame));
     pending_ += '{';

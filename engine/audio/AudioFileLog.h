@@ -18,7 +18,8 @@ public:
     /// `name` as a JSON string (quoted and escaped; invalid UTF-8 replaced).
     static std::string Quote(const std::string& name);
     /// Notes one sound: `quotedName` as Quote made it, `time` is game time, `frame` the frame count.
-    void Add(const std::string& quotedName, const char* bus, double time, int64_t frame, float gain, float pitch, bool loop);
+    void Add(const std::string& quotedName, const char* bus, double time, int64_t frame, float gain, float pitch,
+             bool loop);
     /// Writes the collected lines to the file.
     void Flush();
     /// The file in use (in the current data folder).

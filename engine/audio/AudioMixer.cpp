@@ -99,7 +99,9 @@ void AudioMixer::Start(const AudioCommand& c) {
 
 void AudioMixer::Apply(const AudioCommand& c) {
     switch (c.kind) {
-        case AudioCommand::Kind::Play: Start(c); break;
+        case AudioCommand::Kind::Play:
+            Start(c);
+            break;
         case AudioCommand::Kind::Stop:
             for (Voice& v : voices_) {
                 if (v.clip && v.id == c.voice) FadeOut(v, c.fadeSeconds);
@@ -153,7 +155,8 @@ void AudioMixer::RenderBlock(float* out, int frames) {
     const std::size_t blockFloats = static_cast<std::size_t>(kBlockFrames) * 2;
     std::fill(busMix_.begin(), busMix_.end(), 0.0f);
     bool paused[kAudioBusCount];
-    for (int b = 0; b < kAudioBusCount; ++b) paused[b] = busPaused_[static_cast<std::size_t>(b)].load(std::memory_order_relaxed);
+    for (int b = 0; b < kAudioBusCount; ++b)
+        paused[b] = busPaused_[static_cast<std::size_t>(b)].load(std::memory_order_relaxed);
     int active = 0;
     for (Voice& v : voices_) {
         if (!v.clip) continue;
@@ -196,7 +199,8 @@ void AudioMixer::RenderBlock(float* out, int frames) {
         out[2 * i] = l * limiterGain_;
         out[2 * i + 1] = r * limiterGain_;
     }
-    if (minGain < limiterMinGain_.load(std::memory_order_relaxed)) limiterMinGain_.store(minGain, std::memory_order_relaxed);
+    if (minGain < limiterMinGain_.load(std::memory_order_relaxed))
+        limiterMinGain_.store(minGain, std::memory_order_relaxed);
 }
 
 void AudioMixer::Render(float* out, int frames) {

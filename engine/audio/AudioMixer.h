@@ -85,12 +85,12 @@ private:
         double step = 1.0;
         float gainLeft = 0.0f;
         float gainRight = 0.0f;
-        float fade = 1.0f;       // current fade level
-        float fadeStep = 0.0f;   // per frame; negative while fading out
+        float fade = 1.0f;      // current fade level
+        float fadeStep = 0.0f;  // per frame; negative while fading out
         bool stopAtSilence = false;
         bool loop = false;
         AudioBus bus = AudioBus::Effects;
-        uint64_t started = 0;    // start order, to steal the oldest
+        uint64_t started = 0;  // start order, to steal the oldest
     };
 
     void Apply(const AudioCommand& c);

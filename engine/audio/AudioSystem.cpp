@@ -73,11 +73,12 @@ int AudioSystem::Find(const std::string& name) const {
 
 const AudioClip* AudioSystem::Clip(int id) const {
     return id >= 1 && id <= static_cast<int>(sounds_.size()) ? sounds_[static_cast<std::size_t>(id - 1)].clip.get()
-                                                              : nullptr;
+                                                             : nullptr;
 }
 
 const SoundRules* AudioSystem::Rules(int id) const {
-    return id >= 1 && id <= static_cast<int>(sounds_.size()) ? &sounds_[static_cast<std::size_t>(id - 1)].rules : nullptr;
+    return id >= 1 && id <= static_cast<int>(sounds_.size()) ? &sounds_[static_cast<std::size_t>(id - 1)].rules
+                                                             : nullptr;
 }
 
 void AudioSystem::ApplySettings() {
@@ -108,7 +109,8 @@ uint32_t AudioSystem::Submit(int id, const PlayOptions& options, bool loop, floa
 }
 
 void AudioSystem::Log(const Sound& s, float gain, float pitch, bool loop) {
-    if (options_.writeLog) log_.Add(s.logName, AudioBusName(s.rules.bus), Time::time, Time::frameCount, gain, pitch, loop);
+    if (options_.writeLog)
+        log_.Add(s.logName, AudioBusName(s.rules.bus), Time::time, Time::frameCount, gain, pitch, loop);
 }
 
 bool AudioSystem::Play(int id, const PlayOptions& options) {

@@ -27,8 +27,7 @@ void Synth::Canvas::AddTone(double at, const Tone& tone) {
     if (!(tone.seconds > 0.0) || !(tone.frequency > 0.0) || !(at >= 0.0)) return;
     const std::size_t first = static_cast<std::size_t>(at * rate_);
     if (first >= samples_.size()) return;
-    const std::size_t count =
-        std::min(static_cast<std::size_t>(tone.seconds * rate_), samples_.size() - first);
+    const std::size_t count = std::min(static_cast<std::size_t>(tone.seconds * rate_), samples_.size() - first);
     const double nyquist = rate_ * 0.5;
 
     // Partials: the wave's own harmonics (band-limited), then the extra ones.
@@ -39,7 +38,9 @@ void Synth::Canvas::AddTone(double at, const Tone& tone) {
     };
     std::vector<Partial> parts;
     switch (tone.wave) {
-        case Wave::Sine: parts.push_back({1.0, 1.0, 1.0}); break;
+        case Wave::Sine:
+            parts.push_back({1.0, 1.0, 1.0});
+            break;
         case Wave::Triangle:
             for (int k = 1; k <= 9; k += 2) parts.push_back({double(k), ((k / 2) % 2 ? -1.0 : 1.0) / (k * k), 1.0});
             break;
@@ -47,7 +48,8 @@ void Synth::Canvas::AddTone(double at, const Tone& tone) {
             for (int k = 1; k <= 15; k += 2) parts.push_back({double(k), 0.6 / k, 1.0});
             break;
     }
-    for (const auto& [ratio, level] : tone.partials) parts.push_back({ratio, level, 1.0 / std::sqrt(std::max(ratio, 1.0))});
+    for (const auto& [ratio, level] : tone.partials)
+        parts.push_back({ratio, level, 1.0 / std::sqrt(std::max(ratio, 1.0))});
 
     const double f0 = tone.frequency;
     const double f1 = tone.endFrequency > 0.0 ? tone.endFrequency : f0;
@@ -106,7 +108,8 @@ void Synth::Canvas::AddTone(double at, const Tone& tone) {
             const double maxPhaseStep = kTwoPi * 0.5;  // a partial above half the rate is left out
             for (std::size_t i = 0; i < count; ++i) {
                 const double step = (i ? track[i] - track[i - 1] : track[0]) * part.ratio;
-                if (step < maxPhaseStep) out[i] += static_cast<float>(std::sin(track[i] * part.ratio) * level * env * ramp[i]);
+                if (step < maxPhaseStep)
+                    out[i] += static_cast<float>(std::sin(track[i] * part.ratio) * level * env * ramp[i]);
                 if (i >= attackEnd) env *= k;
                 if ((i & 1023) == 1023 && env < 1e-5) break;
             }

@@ -64,7 +64,8 @@ void GameSoundDirector::OnCollision(const engine::Collision2D& c) {
     engine::GameObject* a = c.collider->gameObject();
     engine::GameObject* b = c.otherCollider->gameObject();
     if (!a || !b) return;
-    const bool pinAndBall = (a->CompareTag("Pin") && b->CompareTag("Ball")) || (a->CompareTag("Ball") && b->CompareTag("Pin"));
+    const bool pinAndBall =
+        (a->CompareTag("Pin") && b->CompareTag("Ball")) || (a->CompareTag("Ball") && b->CompareTag("Pin"));
     if (!pinAndBall) return;
     const float speed = c.relativeVelocity.magnitude();
     if (!(speed >= minPinHitSpeed)) return;
@@ -83,18 +84,28 @@ void GameSoundDirector::OnCue(const BoardCue& cue) {
         }
         case BoardCue::Kind::Modifier: {
             // Growing rises a fourth (E to A), shrinking falls a third (E to C), removing a sixth.
-            const float pitch = cue.strength > 1.0f   ? Semitones(5)
+            const float pitch = cue.strength > 1.0f    ? Semitones(5)
                                 : cue.strength <= 0.0f ? Semitones(-9)
                                 : cue.strength < 1.0f  ? Semitones(-4)
                                                        : 1.0f;
             engine::Audio::Play(ids_.modifier, {.pitch = pitch, .pan = pan});
             break;
         }
-        case BoardCue::Kind::BlackHole: engine::Audio::Play(ids_.blackHole, {.pan = pan}); break;
-        case BoardCue::Kind::ObstacleHit: engine::Audio::Play(ids_.obstacleHit, {.pan = pan}); break;
-        case BoardCue::Kind::ObstacleBreak: engine::Audio::Play(ids_.obstacleBreak, {.pan = pan}); break;
-        case BoardCue::Kind::Bomb: engine::Audio::Play(ids_.bomb, {.pan = pan}); break;
-        case BoardCue::Kind::ColaExplosion: engine::Audio::Play(ids_.colaExplosion); break;
+        case BoardCue::Kind::BlackHole:
+            engine::Audio::Play(ids_.blackHole, {.pan = pan});
+            break;
+        case BoardCue::Kind::ObstacleHit:
+            engine::Audio::Play(ids_.obstacleHit, {.pan = pan});
+            break;
+        case BoardCue::Kind::ObstacleBreak:
+            engine::Audio::Play(ids_.obstacleBreak, {.pan = pan});
+            break;
+        case BoardCue::Kind::Bomb:
+            engine::Audio::Play(ids_.bomb, {.pan = pan});
+            break;
+        case BoardCue::Kind::ColaExplosion:
+            engine::Audio::Play(ids_.colaExplosion);
+            break;
     }
 }
 
@@ -113,7 +124,9 @@ void GameSoundDirector::FollowState() {
             engine::Audio::PlayMusic(ids_.titleMusic);
             break;
         case GameState::Running:
-        case GameState::CheckingClearOrNot: engine::Audio::PlayMusic(ids_.boardMusic); break;
+        case GameState::CheckingClearOrNot:
+            engine::Audio::PlayMusic(ids_.boardMusic);
+            break;
         case GameState::GameOver:
             // The fail event comes before the state changes; a game over without it is a win.
             if (!lost_ && !stingPlayed_) {
@@ -121,7 +134,8 @@ void GameSoundDirector::FollowState() {
                 engine::Audio::PlaySting(ids_.finaleSting);
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

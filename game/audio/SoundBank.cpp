@@ -18,11 +18,35 @@ using Canvas = engine::Synth::Canvas;
 
 // The key: C major pentatonic. Note names are MIDI numbers (60 = middle C).
 enum Note : int {
-    C1 = 24, G1 = 31, A1 = 33, C2 = 36, D2 = 38, E2 = 40, G2 = 43, A2 = 45,
-    C3 = 48, D3 = 50, E3 = 52, G3 = 55, A3 = 57,
-    C4 = 60, D4 = 62, E4 = 64, G4 = 67, A4 = 69,
-    C5 = 72, D5 = 74, E5 = 76, G5 = 79, A5 = 81,
-    C6 = 84, D6 = 86, E6 = 88, G6 = 91, A6 = 93, C7 = 96
+    C1 = 24,
+    G1 = 31,
+    A1 = 33,
+    C2 = 36,
+    D2 = 38,
+    E2 = 40,
+    G2 = 43,
+    A2 = 45,
+    C3 = 48,
+    D3 = 50,
+    E3 = 52,
+    G3 = 55,
+    A3 = 57,
+    C4 = 60,
+    D4 = 62,
+    E4 = 64,
+    G4 = 67,
+    A4 = 69,
+    C5 = 72,
+    D5 = 74,
+    E5 = 76,
+    G5 = 79,
+    A5 = 81,
+    C6 = 84,
+    D6 = 86,
+    E6 = 88,
+    G6 = 91,
+    A6 = 93,
+    C7 = 96
 };
 
 double F(int note) { return Synth::Note(note); }
@@ -31,8 +55,9 @@ double F(int note) { return Synth::Note(note); }
 constexpr float kEffectPeak = 0.9f;
 constexpr float kMusicPeak = 0.5f;
 
-std::shared_ptr<const engine::AudioClip> Clip(const char* name, double seconds, const std::function<void(Canvas&)>& build,
-                                              float peak = kEffectPeak, bool loop = false) {
+std::shared_ptr<const engine::AudioClip> Clip(const char* name, double seconds,
+                                              const std::function<void(Canvas&)>& build, float peak = kEffectPeak,
+                                              bool loop = false) {
     auto clip = std::make_shared<engine::AudioClip>(Synth::Make(name, seconds, build, loop));
     Synth::Normalize(*clip, peak);
     return clip;
@@ -40,28 +65,53 @@ std::shared_ptr<const engine::AudioClip> Clip(const char* name, double seconds, 
 
 // A struck bar: the fundamental and a fourth partial that dies away quickly.
 Tone Mallet(int note, double seconds, double decay, float gain) {
-    return {.frequency = F(note), .seconds = seconds, .attack = 0.002, .decay = decay, .release = 0.01, .gain = gain,
+    return {.frequency = F(note),
+            .seconds = seconds,
+            .attack = 0.002,
+            .decay = decay,
+            .release = 0.01,
+            .gain = gain,
             .partials = {{4.0, 0.25}, {10.0, 0.05}}};
 }
 
 Tone Bell(int note, double seconds, double decay, float gain) {
-    return {.frequency = F(note), .seconds = seconds, .attack = 0.003, .decay = decay, .release = 0.02, .gain = gain,
+    return {.frequency = F(note),
+            .seconds = seconds,
+            .attack = 0.003,
+            .decay = decay,
+            .release = 0.02,
+            .gain = gain,
             .partials = {{2.0, 0.35}, {3.0, 0.12}, {4.2, 0.06}}};
 }
 
 Tone Pluck(int note, double seconds, double decay, float gain) {
-    return {.frequency = F(note), .seconds = seconds, .attack = 0.004, .decay = decay, .release = 0.02, .gain = gain,
+    return {.frequency = F(note),
+            .seconds = seconds,
+            .attack = 0.004,
+            .decay = decay,
+            .release = 0.02,
+            .gain = gain,
             .wave = Synth::Wave::Triangle};
 }
 
 Tone Pad(int note, double seconds, float gain) {
-    return {.frequency = F(note), .seconds = seconds, .attack = 0.08, .decay = 0.0, .release = seconds * 0.4,
-            .gain = gain, .wave = Synth::Wave::Triangle};
+    return {.frequency = F(note),
+            .seconds = seconds,
+            .attack = 0.08,
+            .decay = 0.0,
+            .release = seconds * 0.4,
+            .gain = gain,
+            .wave = Synth::Wave::Triangle};
 }
 
 void Thump(Canvas& c, double at, int note, double seconds, float gain) {
-    c.AddTone(at, {.frequency = F(note + 12), .endFrequency = F(note), .seconds = seconds, .attack = 0.002,
-                   .decay = seconds * 0.35, .release = 0.02, .gain = gain});
+    c.AddTone(at, {.frequency = F(note + 12),
+                   .endFrequency = F(note),
+                   .seconds = seconds,
+                   .attack = 0.002,
+                   .decay = seconds * 0.35,
+                   .release = 0.02,
+                   .gain = gain});
 }
 
 // One bar of the loops: root for the bass, and the pentatonic notes the arpeggio walks.
@@ -105,7 +155,10 @@ void BoardLoop(Canvas& c) {
                 const double t = t0 + beat * kBeat;
                 c.AddTone(t, Pluck(bar.bass + (beat % 2 ? 12 : 0), kBeat * 0.9, 0.25, 0.3f));
                 Thump(c, t, C1, 0.18, beat % 2 ? 0.12f : 0.2f);
-                c.AddNoise(t + kBeat * 0.5, {.seconds = 0.05, .decay = 0.015, .gain = 0.05f, .lowpassHz = 9000,
+                c.AddNoise(t + kBeat * 0.5, {.seconds = 0.05,
+                                             .decay = 0.015,
+                                             .gain = 0.05f,
+                                             .lowpassHz = 9000,
                                              .seed = static_cast<uint32_t>(100 + beat + 4 * b)});
             }
             // Eighths up and down the bar's notes, an octave higher in the second half.
@@ -128,8 +181,12 @@ std::vector<SoundBank::Entry> Build() {
 
     add(Clip("shot", 0.12,
              [](Canvas& c) {
-                 c.AddTone(0.0, {.frequency = F(G5), .endFrequency = F(G4), .seconds = 0.1, .attack = 0.002,
-                                 .decay = 0.04, .gain = 0.6f});
+                 c.AddTone(0.0, {.frequency = F(G5),
+                                 .endFrequency = F(G4),
+                                 .seconds = 0.1,
+                                 .attack = 0.002,
+                                 .decay = 0.04,
+                                 .gain = 0.6f});
                  c.AddNoise(0.0, {.seconds = 0.02, .decay = 0.006, .gain = 0.3f, .lowpassHz = 3000, .seed = 3});
              }),
         {.maxVoices = 2, .minInterval = 0.05, .gain = 0.22f});
@@ -151,36 +208,57 @@ std::vector<SoundBank::Entry> Build() {
         effect);
     add(Clip("blackhole", 0.7,
              [](Canvas& c) {
-                 c.AddTone(0.0, {.frequency = F(G4), .endFrequency = F(C3), .seconds = 0.7, .attack = 0.01,
-                                 .decay = 0.35, .release = 0.05, .gain = 0.5f, .wave = Synth::Wave::Triangle,
-                                 .vibratoHz = 9.0, .vibratoDepth = 0.03});
+                 c.AddTone(0.0, {.frequency = F(G4),
+                                 .endFrequency = F(C3),
+                                 .seconds = 0.7,
+                                 .attack = 0.01,
+                                 .decay = 0.35,
+                                 .release = 0.05,
+                                 .gain = 0.5f,
+                                 .wave = Synth::Wave::Triangle,
+                                 .vibratoHz = 9.0,
+                                 .vibratoDepth = 0.03});
              }),
         {.maxVoices = 2, .minInterval = 0.15, .gain = 0.35f});
     add(Clip("obstacle_hit", 0.15,
              [](Canvas& c) {
-                 c.AddTone(0.0, {.frequency = F(A5), .seconds = 0.15, .attack = 0.001, .decay = 0.025, .gain = 0.5f,
+                 c.AddTone(0.0, {.frequency = F(A5),
+                                 .seconds = 0.15,
+                                 .attack = 0.001,
+                                 .decay = 0.025,
+                                 .gain = 0.5f,
                                  .partials = {{2.7, 0.3}}});
                  c.AddNoise(0.0, {.seconds = 0.015, .decay = 0.004, .gain = 0.25f, .lowpassHz = 2500, .seed = 5});
              }),
         {.maxVoices = 3, .minInterval = 0.04, .gain = 0.3f});
     add(Clip("obstacle_break", 0.45,
              [](Canvas& c) {
-                 c.AddNoise(0.0, {.seconds = 0.45, .decay = 0.12, .gain = 0.6f, .lowpassHz = 2500, .endLowpassHz = 400,
-                                  .seed = 7});
+                 c.AddNoise(
+                     0.0,
+                     {.seconds = 0.45, .decay = 0.12, .gain = 0.6f, .lowpassHz = 2500, .endLowpassHz = 400, .seed = 7});
                  Thump(c, 0.0, A2, 0.3, 0.5f);
                  c.AddTone(0.01, Mallet(E5, 0.3, 0.08, 0.2f));
              }),
         {.maxVoices = 2, .minInterval = 0.1, .gain = 0.4f});
     add(Clip("bomb", 0.9,
              [](Canvas& c) {
-                 c.AddNoise(0.0, {.seconds = 0.9, .attack = 0.003, .decay = 0.25, .gain = 0.7f, .lowpassHz = 1800,
-                                  .endLowpassHz = 150, .seed = 11});
+                 c.AddNoise(0.0, {.seconds = 0.9,
+                                  .attack = 0.003,
+                                  .decay = 0.25,
+                                  .gain = 0.7f,
+                                  .lowpassHz = 1800,
+                                  .endLowpassHz = 150,
+                                  .seed = 11});
                  Thump(c, 0.0, C2, 0.5, 0.7f);
              }),
         {.maxVoices = 2, .minInterval = 0.12, .gain = 0.5f});
     add(Clip("chain_break", 0.5,
              [](Canvas& c) {
-                 c.AddTone(0.0, {.frequency = F(G5), .seconds = 0.5, .attack = 0.001, .decay = 0.14, .gain = 0.4f,
+                 c.AddTone(0.0, {.frequency = F(G5),
+                                 .seconds = 0.5,
+                                 .attack = 0.001,
+                                 .decay = 0.14,
+                                 .gain = 0.4f,
                                  .partials = {{2.0, 0.5}, {3.0, 0.3}, {4.2, 0.2}}});
                  c.AddTone(0.03, {.frequency = F(D6), .seconds = 0.4, .attack = 0.001, .decay = 0.1, .gain = 0.25f});
                  c.AddNoise(0.0, {.seconds = 0.03, .decay = 0.008, .gain = 0.35f, .lowpassHz = 6000, .seed = 13});
@@ -188,9 +266,18 @@ std::vector<SoundBank::Entry> Build() {
         {.maxVoices = 3, .minInterval = 0.08, .gain = 0.32f});
     add(Clip("cola_explosion", 1.8,
              [](Canvas& c) {
-                 c.AddNoise(0.0, {.seconds = 1.8, .attack = 0.003, .decay = 0.45, .gain = 0.8f, .lowpassHz = 3000,
-                                  .endLowpassHz = 120, .seed = 17});
-                 c.AddNoise(0.05, {.seconds = 1.6, .attack = 0.05, .decay = 0.6, .gain = 0.15f, .lowpassHz = 9000,
+                 c.AddNoise(0.0, {.seconds = 1.8,
+                                  .attack = 0.003,
+                                  .decay = 0.45,
+                                  .gain = 0.8f,
+                                  .lowpassHz = 3000,
+                                  .endLowpassHz = 120,
+                                  .seed = 17});
+                 c.AddNoise(0.05, {.seconds = 1.6,
+                                   .attack = 0.05,
+                                   .decay = 0.6,
+                                   .gain = 0.15f,
+                                   .lowpassHz = 9000,
                                    .seed = 19});  // the fizz
                  Thump(c, 0.0, C2, 0.8, 0.8f);
              }),

@@ -1,5 +1,3 @@
-#include "engine/audio/AudioMixer.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioCommandQueue.h"
+#include "engine/audio/AudioMixer.h"
 
 namespace engine {
 namespace {

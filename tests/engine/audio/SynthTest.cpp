@@ -1,8 +1,8 @@
-#include "engine/audio/Synth.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "engine/audio/Synth.h"
 
 namespace engine {
 namespace {
@@ -53,7 +53,9 @@ TEST(Synth, AGlideEndsAtItsEndFrequency) {
 }
 
 TEST(Synth, ALoopFoldsItsRingingTailOntoItsStart) {
-    auto build = [](Synth::Canvas& k) { k.AddTone(0.9, {.frequency = 440.0, .seconds = 0.5, .decay = 0.0, .gain = 0.5f}); };
+    auto build = [](Synth::Canvas& k) {
+        k.AddTone(0.9, {.frequency = 440.0, .seconds = 0.5, .decay = 0.0, .gain = 0.5f});
+    };
     const AudioClip loop = Synth::Make("loop", 1.0, build, true);
     const AudioClip cut = Synth::Make("cut", 1.0, build, false);
     // The note started 0.1 s before the end goes on at the start of the loop...

@@ -1,17 +1,15 @@
-#include "engine/audio/VoiceLimiter.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
-#include <unistd.h>
 
 #include "engine/audio/AudioFileLog.h"
+#include "engine/audio/VoiceLimiter.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 namespace {

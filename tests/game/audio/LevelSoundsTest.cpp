@@ -56,7 +56,8 @@ protected:
     }
     static std::vector<Played> Only(const std::vector<Played>& log, const std::string& sound) {
         std::vector<Played> out;
-        std::copy_if(log.begin(), log.end(), std::back_inserter(out), [&](const Played& p) { return p.sound == sound; });
+        std::copy_if(log.begin(), log.end(), std::back_inserter(out),
+                     [&](const Played& p) { return p.sound == sound; });
         return out;
     }
     AutoplayResult Play(const char* aim, GameApp& game) {
@@ -100,7 +101,8 @@ TEST_F(LevelSounds, AWonLevelPlaysItsSoundsAtTheirMoments) {
     const auto shots = Only(log, "shot");
     ASSERT_EQ(static_cast<int>(shots.size()), r.ballLimit);
     const double start = board[0].time;
-    for (std::size_t i = 0; i < shots.size(); ++i) EXPECT_NEAR(shots[i].time - start, r.shotTimes[i], 1.0 / 60 + 1e-3) << i;
+    for (std::size_t i = 0; i < shots.size(); ++i)
+        EXPECT_NEAR(shots[i].time - start, r.shotTimes[i], 1.0 / 60 + 1e-3) << i;
 
     // Pins ring while balls fall, limited, on notes of the key.
     const auto pins = Only(log, "pin");
@@ -176,9 +178,15 @@ TEST_P(MapSounds, EveryZoneOfTheMapSoundsAtItsPitch) {
 INSTANTIATE_TEST_SUITE_P(
     Maps, MapSounds,
     ::testing::Values(
-        ZoneSounds{"Map01", 0, false, "angle:0", {{"multiplier", 0}, {"modifier", 0}, {"obstacle_hit", 0}, {"obstacle_break", 0}}},
-        ZoneSounds{"Map02", 1, false, "angle:15", {{"blackhole", 0}, {"modifier", 5}, {"modifier", -4}, {"modifier", -9}}},
-        ZoneSounds{"Map03", 2, false, "angle:20", {{"bomb", 0}, {"obstacle_break", 0}, {"modifier", 0}, {"multiplier", 2}}},
+        ZoneSounds{"Map01",
+                   0,
+                   false,
+                   "angle:0",
+                   {{"multiplier", 0}, {"modifier", 0}, {"obstacle_hit", 0}, {"obstacle_break", 0}}},
+        ZoneSounds{
+            "Map02", 1, false, "angle:15", {{"blackhole", 0}, {"modifier", 5}, {"modifier", -4}, {"modifier", -9}}},
+        ZoneSounds{
+            "Map03", 2, false, "angle:20", {{"bomb", 0}, {"obstacle_break", 0}, {"modifier", 0}, {"multiplier", 2}}},
         ZoneSounds{"CPI01", 0, true, "angle:0", {{"multiplier", 0}, {"bomb", 0}, {"obstacle_hit", 0}}}),
     [](const ::testing::TestParamInfo<ZoneSounds>& info) { return std::string(info.param.map); });
 

@@ -1,7 +1,5 @@
 // The game's synthesised sounds: each one is there, starts quickly without a click, stays
 // under its peak, the loops join, and the pitch of a pin hit walks up the game's key.
-#include "game/audio/SoundBank.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 #include <string>
 
 #include "game/audio/GameSoundDirector.h"
+#include "game/audio/SoundBank.h"
 
 namespace Script::Audio {
 namespace {
@@ -21,9 +20,10 @@ const engine::AudioClip* Named(const std::string& name) {
 }
 
 TEST(SoundBank, HoldsEverySoundTheGameAsksFor) {
-    for (const char* name : {"shot", "pin", "multiplier", "modifier", "blackhole", "obstacle_hit", "obstacle_break", "bomb",
-                             "chain_break", "cola_explosion", "star_1", "star_2", "star_3", "won", "lost", "click", "coin",
-                             "music_title", "music_board", "finale_sting"}) {
+    for (const char* name :
+         {"shot", "pin",         "multiplier",     "modifier",    "blackhole",   "obstacle_hit", "obstacle_break",
+          "bomb", "chain_break", "cola_explosion", "star_1",      "star_2",      "star_3",       "won",
+          "lost", "click",       "coin",           "music_title", "music_board", "finale_sting"}) {
         const engine::AudioClip* c = Named(name);
         ASSERT_NE(c, nullptr) << name;
         EXPECT_GT(c->length(), 0.04) << name;
@@ -79,8 +79,8 @@ TEST(PinHitSound, FasterBallsRingHigherOnTheNotesOfTheKey) {
         float speed;
         int semitones;
     };
-    const Case cases[] = {{0.0f, 0}, {1.0f, 0}, {3.9f, 0}, {4.0f, 2}, {6.5f, 4}, {8.0f, 7},
-                          {10.0f, 9}, {12.0f, 12}, {90.0f, 12}, {-5.0f, 0}, {NAN, 0}, {INFINITY, 0}};
+    const Case cases[] = {{0.0f, 0},  {1.0f, 0},   {3.9f, 0},   {4.0f, 2},  {6.5f, 4}, {8.0f, 7},
+                          {10.0f, 9}, {12.0f, 12}, {90.0f, 12}, {-5.0f, 0}, {NAN, 0},  {INFINITY, 0}};
     for (const Case& c : cases) {
         EXPECT_NEAR(GameSoundDirector::PinPitch(c.speed), std::pow(semitone, static_cast<float>(c.semitones)), 1e-4f)
             << c.speed;

@@ -1,10 +1,10 @@
 // The board's cues: every listener hears every raise, in order, and listeners may come and go
 // while a cue is delivered.
-#include "game/gameplay/shared/BoardCues.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "game/gameplay/shared/BoardCues.h"
 
 namespace Script {
 namespace {
