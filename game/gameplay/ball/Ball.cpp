@@ -14,8 +14,8 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "game/gameplay/level/PegfallManager.h"
-#include "game/gameplay/shared/ITriggerEnterCustom.h"
 #include "game/gameplay/shared/BoardCues.h"
+#include "game/gameplay/shared/ITriggerEnterCustom.h"
 
 using engine::Time;
 using engine::Vector2;

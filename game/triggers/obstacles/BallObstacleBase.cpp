@@ -9,9 +9,9 @@
 #include "engine/tween/Tweens.h"
 #include "game/gameplay/ball/Ball.h"
 #include "game/gameplay/level/PegfallManager.h"
+#include "game/gameplay/shared/BoardCues.h"
 #include "game/triggers/obstacles/TextColorFlash.h"
 #include "game/triggers/passthrough/ZoneFeedback.h"
-#include "game/gameplay/shared/BoardCues.h"
 
 namespace Script::CustomTrigger {
 

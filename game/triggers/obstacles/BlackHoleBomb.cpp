@@ -8,8 +8,8 @@
 #include "engine/tween/Tweens.h"
 #include "game/gameplay/chains/Pin.h"
 #include "game/gameplay/moving/CinemachineShaker.h"
-#include "game/triggers/passthrough/ZoneFeedback.h"
 #include "game/gameplay/shared/BoardCues.h"
+#include "game/triggers/passthrough/ZoneFeedback.h"
 
 namespace Script::CustomTrigger {
 

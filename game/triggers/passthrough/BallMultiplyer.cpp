@@ -8,9 +8,9 @@
 #include "engine/render/TextMesh.h"
 #include "game/gameplay/ball/Ball.h"
 #include "game/gameplay/level/PegfallManager.h"
+#include "game/gameplay/shared/BoardCues.h"
 #include "game/triggers/passthrough/TextScaleBounce.h"
 #include "game/triggers/passthrough/ZoneFeedback.h"
-#include "game/gameplay/shared/BoardCues.h"
 
 namespace Script::CustomTrigger {
 
