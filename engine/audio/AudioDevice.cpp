@@ -22,7 +22,7 @@ bool AudioDevice::Open(AudioMixer& mixer, bool headless, std::string& error) {
     }
     subsystem_ = true;
     // No format changes allowed: SDL converts our 16-bit stereo to whatever the device wants.
-    if (Mix_OpenAudioDevice(mixer.outputRate(), AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+    if (Mix_OpenAudioDevice(mixer.outputRate(), AUDIO_S16SYS, 2, kDeviceFrames, nullptr, 0) != 0) {
         error = std::string("SDL_mixer: ") + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         subsystem_ = false;

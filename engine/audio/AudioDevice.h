@@ -11,6 +11,9 @@ namespace engine {
 /// Headless runs open SDL's dummy driver (silent, but the callback runs like a real device's).
 class AudioDevice {
 public:
+    /// Frames per device buffer: 11.6 ms at 44.1 kHz, the delay from a start to its sound.
+    static constexpr int kDeviceFrames = 512;
+
     ~AudioDevice();
     /// Opens the output for `mixer` (which must outlive the device or its Close). False, with
     /// `error` set, when no output could be opened; the game then plays on without sound.
