@@ -4,7 +4,10 @@
 
 #include <vector>
 
+#include "engine/pool/ObjectPool.h"
+#include "game/gameplay/ball/Ball.h"
 #include "game/gameplay/shared/BoardCues.h"
+#include "tests/game/gameplay/PegfallTestWorld.h"
 
 namespace Script {
 namespace {
@@ -36,6 +39,30 @@ TEST(BoardCues, EveryListenerHearsEachCueAndMayLeaveWhileHearingIt) {
     EXPECT_EQ(first.size(), 3u);
     EXPECT_EQ(BoardCues::ListenerCount(), before);
     EXPECT_EQ(BoardCues::AddListener(nullptr), 0);
+}
+
+class BallBombCue : public PegfallTestWorld {
+protected:
+    void SetUp() override {
+        PegfallTestWorld::SetUp();
+        Build();
+    }
+};
+
+TEST_F(BallBombCue, ABallGrownIntoABombCuesOnceWhenItBursts) {
+    std::vector<BoardCue> cues;
+    const int id = BoardCues::AddListener([&](const BoardCue& c) { cues.push_back(c); });
+    DefaultNamespace::Ball* bomb = AddBall(0.0f);
+    bomb->ScaleModify(4.0f);
+    engine.RunFor(0.9f);
+    EXPECT_TRUE(cues.empty()) << "not before the burst";
+    const engine::Vector3 at = bomb->transform()->position();
+    engine.RunFor(0.2f);
+    ASSERT_FALSE(engine::ObjectPool::IsSpawned(bomb->gameObject()));
+    ASSERT_EQ(cues.size(), 1u);
+    EXPECT_EQ(cues[0].kind, BoardCue::Kind::Bomb);
+    EXPECT_NEAR(cues[0].position.x, at.x, 0.5f);
+    BoardCues::RemoveListener(id);
 }
 
 }  // namespace
