@@ -20,6 +20,7 @@ std::vector<CollisionObserver>& CollisionObservers() {
     return observers;
 }
 int g_nextObserver = 1;
+int g_notifying = 0;  // deliveries under way: removals only blank their entry meanwhile
 }  // namespace
 
 int Physics2D::AddCollisionObserver(std::function<void(const Collision2D&)> observer) {
@@ -30,16 +31,25 @@ int Physics2D::AddCollisionObserver(std::function<void(const Collision2D&)> obse
 }
 
 void Physics2D::RemoveCollisionObserver(int id) {
-    std::erase_if(CollisionObservers(), [id](const CollisionObserver& o) { return o.id == id; });
+    for (CollisionObserver& o : CollisionObservers()) {
+        if (o.id == id) o.call = nullptr;
+    }
+    if (g_notifying == 0) std::erase_if(CollisionObservers(), [](const CollisionObserver& o) { return !o.call; });
 }
 
 void Physics2D::NotifyCollisionBegan(const Collision2D& collision) {
     auto& observers = CollisionObservers();
-    // By index: an observer may add or remove observers while it runs.
-    for (std::size_t i = 0; i < observers.size(); ++i) {
+    if (observers.empty()) return;
+    // An observer may add or remove observers: the ones added now see the next contact, the
+    // ones removed now see no more.
+    ++g_notifying;
+    const std::size_t n = observers.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!observers[i].call) continue;
         auto call = observers[i].call;
         call(collision);
     }
+    if (--g_notifying == 0) std::erase_if(observers, [](const CollisionObserver& o) { return !o.call; });
 }
 
 PhysicsWorld2D& Physics2D::Install(Engine& engine) {

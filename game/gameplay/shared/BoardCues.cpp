@@ -1,5 +1,6 @@
 #include "game/gameplay/shared/BoardCues.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Script {
@@ -17,6 +18,7 @@ std::vector<Entry>& Listeners() {
 }
 
 int g_nextId = 1;
+int g_raising = 0;  // nested raises under way: removals only blank their entry meanwhile
 
 }  // namespace
 
@@ -24,11 +26,16 @@ void BoardCues::Raise(BoardCue::Kind kind, const engine::Vector3& position, floa
     auto& listeners = Listeners();
     if (listeners.empty()) return;
     const BoardCue cue{kind, position, strength};
-    // By index and on a copy of the call: a listener may add or remove listeners.
-    for (std::size_t i = 0; i < listeners.size(); ++i) {
+    // A listener may add or remove listeners: those added now hear the next cue, those removed
+    // now hear no more, every other one hears this cue once.
+    ++g_raising;
+    const std::size_t n = listeners.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!listeners[i].call) continue;
         auto call = listeners[i].call;
         call(cue);
     }
+    if (--g_raising == 0) std::erase_if(listeners, [](const Entry& e) { return !e.call; });
 }
 
 int BoardCues::AddListener(std::function<void(const BoardCue&)> listener) {
@@ -39,9 +46,16 @@ int BoardCues::AddListener(std::function<void(const BoardCue&)> listener) {
 }
 
 void BoardCues::RemoveListener(int id) {
-    std::erase_if(Listeners(), [id](const Entry& e) { return e.id == id; });
+    for (Entry& e : Listeners()) {
+        if (e.id == id) e.call = nullptr;
+    }
+    if (g_raising == 0) std::erase_if(Listeners(), [](const Entry& e) { return !e.call; });
 }
 
-int BoardCues::ListenerCount() { return static_cast<int>(Listeners().size()); }
+int BoardCues::ListenerCount() {
+    const auto& listeners = Listeners();
+    return static_cast<int>(
+        std::count_if(listeners.begin(), listeners.end(), [](const Entry& e) { return bool(e.call); }));
+}
 
 }  // namespace Script

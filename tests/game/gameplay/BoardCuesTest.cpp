@@ -33,10 +33,25 @@ TEST(BoardCues, EveryListenerHearsEachCueAndMayLeaveWhileHearingIt) {
     EXPECT_FLOAT_EQ(first[0].strength, 3.0f);
     EXPECT_EQ(second.size(), 1u) << "removed during the bomb cue, before hearing it";
 
+    // A listener removing one registered before it: nobody is skipped.
+    std::vector<int> order;
+    int victim = 0;
+    victim = BoardCues::AddListener([&](const BoardCue&) { order.push_back(1); });
+    const int remover = BoardCues::AddListener([&](const BoardCue&) {
+        order.push_back(2);
+        BoardCues::RemoveListener(victim);
+    });
+    const int last = BoardCues::AddListener([&](const BoardCue&) { order.push_back(3); });
+    BoardCues::Raise(BoardCue::Kind::Modifier, {0, 0, 0}, 1.0f);
+    BoardCues::Raise(BoardCue::Kind::Modifier, {0, 0, 0}, 1.0f);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 2, 3}));
+    BoardCues::RemoveListener(remover);
+    BoardCues::RemoveListener(last);
+
     BoardCues::RemoveListener(firstId);
     BoardCues::RemoveListener(12345);
     BoardCues::Raise(BoardCue::Kind::ColaExplosion, {0, 0, 0});
-    EXPECT_EQ(first.size(), 3u);
+    EXPECT_EQ(first.size(), 5u) << "heard the two modifier cues, then nothing";
     EXPECT_EQ(BoardCues::ListenerCount(), before);
     EXPECT_EQ(BoardCues::AddListener(nullptr), 0);
 }
