@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/runtime/EngineRuntime.h"
+#include "game/audio/GameAudioTypes.h"
 #include "game/gameplay/BoardTypes.h"
 #include "game/gameplay/GameplayTypes.h"
 #include "game/metagame/uiframework/UiFrameworkTypes.h"
@@ -20,6 +21,7 @@ void RegisterGameTypes() {
     RegisterInGameUiTypes(r);
     RegisterUiFrameworkTypes(r);
     RegisterMetagameViewTypes(r);
+    RegisterGameAudioTypes(r);
 }
 
 }  // namespace pegfall
