@@ -168,6 +168,10 @@ protected:
     void Frame(double dt = 0.1) {
         now += dt;
         engine::WebRequests::WaitAndPump(10);
+        // A request in flight finishes before the reporter's clock moves on, so a busy machine
+        // cannot make the local server look slow in the reporter's time.
+        for (int i = 0; settleRequests && i < 300 && engine::WebRequests::RunningCount() > 0; ++i)
+            engine::WebRequests::WaitAndPump(10);
         if (pendingCapture) {
             auto done = std::move(pendingCapture);
             pendingCapture = nullptr;
@@ -190,6 +194,7 @@ protected:
     std::unique_ptr<SlackLogger> logger;
     double now = 100.0;
     bool drawing = true;
+    bool settleRequests = true;  // off where the server is meant to hang
     std::function<void(const engine::Texture2D&)> pendingCapture;
     engine::Texture2D picture;
 };
@@ -339,6 +344,7 @@ TEST_F(SlackLoggerTest, CallsAreSpacedAndA429HoldsThemForItsRetryAfter) {
 TEST_F(SlackLoggerTest, ASilentServerStallsNothingAndTheQueueStaysBounded) {
     ServerReply stall;
     stall.mode = ServerReply::Mode::Stall;
+    settleRequests = false;
     service.Script("/api/chat.postMessage", {stall, Reply(200, R"({"ok":true,"ts":"1.2"})")});
     drawing = false;
     SlackLogger& l = Make();
