@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMode.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -67,8 +68,8 @@ constexpr float kBallRadius = 0.15f;
 constexpr float kPinRadius = 0.12f;
 constexpr float kHalfWidth = 8.0f;
 constexpr float kGoalTop = 0.9f;
-constexpr int kWarmupSteps = 400;
-constexpr int kTimedSteps = 200;
+const int kWarmupSteps = benchmode::Count(400, 20);
+const int kTimedSteps = benchmode::Count(200, 3);
 constexpr int kPourPerStep = 20;
 constexpr float kDt = 0.02f;
 
@@ -400,7 +401,7 @@ void BM_PairedStep(benchmark::State& state) {
 
 void Sizes(benchmark::internal::Benchmark* b) {
     for (int n : {250, 500, 750, 1500}) b->Arg(n);
-    b->Iterations(kTimedSteps)->Repetitions(5)->Unit(benchmark::kMillisecond);
+    b->Iterations(kTimedSteps)->Repetitions(benchmode::Count(5, 1))->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(BM_EngineStep)->Apply(Sizes);
