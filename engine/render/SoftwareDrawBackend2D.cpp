@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/render/DiscPicture.h"
 #include "engine/render/Renderer2D.h"
 
 namespace engine {
@@ -31,28 +32,84 @@ int SoftwareDrawBackend2D::Submit(DrawBatch2D& b) {
     return static_cast<int>(b.indices.size() / 3);
 }
 
-bool SoftwareDrawBackend2D::DrawStrip(Renderer2D& r, DrawBatch2D&, std::span<const Vector2> a,
-                                      std::span<const Vector2> b, std::span<const Color> cols) {
-    if (!target_ || !r.antialiasing() || !target_->pixels || target_->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        return false;
-    }
+bool SoftwareDrawBackend2D::BeginDirect(Renderer2D& r, Clip& clip) {
+    if (!target_ || !target_->pixels || target_->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
     if (SDL_GetRenderTarget(renderer_) != nullptr) return false;  // drawing into a texture: SDL's way
-    const size_t n = std::min({a.size(), b.size(), cols.size()});
-    if (n < 2) return false;
-    for (size_t i = 0; i < n; ++i) {
-        if (!Finite(a[i]) || !Finite(b[i])) return true;  // nothing sensible to draw
-    }
-    // What was drawn before this strip must be on the surface first.
+    // What was drawn before must be on the surface first.
     r.Flush();
     SDL_RenderFlush(renderer_);
-
-    Clip clip{0, 0, target_->w, target_->h};
+    clip = Clip{0, 0, target_->w, target_->h};
     if (auto c = r.clipRect()) {
         clip.x0 = std::max(clip.x0, static_cast<int>(std::lround(c->x)));
         clip.y0 = std::max(clip.y0, static_cast<int>(std::lround(c->y)));
         clip.x1 = std::min(clip.x1, static_cast<int>(std::lround(c->xMax())));
         clip.y1 = std::min(clip.y1, static_cast<int>(std::lround(c->yMax())));
     }
+    return true;
+}
+
+const SoftwareDrawBackend2D::DiscMask& SoftwareDrawBackend2D::Disc(int outerQuarters, int innerQuarters) {
+    const int key = outerQuarters * 4096 + innerQuarters;
+    if (auto it = discs_.find(key); it != discs_.end()) return it->second;
+    // Bounded: rings of many sizes (an animated ring) would otherwise pile up.
+    if (discs_.size() >= 1024) discs_.clear();
+    DiscMask mask;
+    mask.size = DiscPictureSize(outerQuarters);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(mask.size) * mask.size * 4);
+    PaintDisc(outerQuarters, innerQuarters, mask.size, rgba.data(), mask.size * 4);
+    mask.alpha.resize(static_cast<std::size_t>(mask.size) * mask.size);
+    for (std::size_t i = 0; i < mask.alpha.size(); ++i) mask.alpha[i] = rgba[i * 4 + 3];
+    return discs_.emplace(key, std::move(mask)).first->second;
+}
+
+bool SoftwareDrawBackend2D::AddDisc(Renderer2D& r, DrawBatch2D&, Vector2 center, int outerQuarters, int innerQuarters,
+                                    const Color& color) {
+    if (!Finite(center) || std::fabs(center.x) > 1e7f || std::fabs(center.y) > 1e7f) return false;
+    Clip clip{};
+    if (!BeginDirect(r, clip)) return false;
+    const DiscMask& mask = Disc(outerQuarters, innerQuarters);
+    // Placed as SDL's copy of the picture would be: whole pixels, rounded.
+    const int left = static_cast<int>(std::lround(center.x - mask.size * 0.5f));
+    const int top = static_cast<int>(std::lround(center.y - mask.size * 0.5f));
+    const int x0 = std::max(clip.x0, left), x1 = std::min(clip.x1, left + mask.size);
+    const int y0 = std::max(clip.y0, top), y1 = std::min(clip.y1, top + mask.size);
+    if (x0 >= x1 || y0 >= y1) return true;
+    const SDL_Color c = ToSdlColor(color);
+    if (c.a == 0) return true;
+    if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return false;
+    // The copy's colour and alpha modulation, then blending, as SDL's blitter does them.
+    const int ca = c.a + (c.a >> 7);  // 0..256
+    auto* base = static_cast<std::uint8_t*>(target_->pixels);
+    for (int y = y0; y < y1; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * target_->pitch);
+        const std::uint8_t* m = mask.alpha.data() + static_cast<std::size_t>(y - top) * mask.size - left;
+        for (int x = x0; x < x1; ++x) {
+            const int a8 = (m[x] * ca + 128) >> 8;  // 0..255
+            if (a8 == 0) continue;
+            const int a = a8 + (a8 >> 7), keep = 256 - a;
+            const std::uint32_t dst = row[x];
+            const int dR = static_cast<int>((dst >> 16) & 0xFF), dG = static_cast<int>((dst >> 8) & 0xFF),
+                      dB = static_cast<int>(dst & 0xFF), dA = static_cast<int>(dst >> 24);
+            const int oR = (c.r * a + dR * keep) >> 8, oG = (c.g * a + dG * keep) >> 8, oB = (c.b * a + dB * keep) >> 8;
+            const int oA = std::min(255, (255 * a + dA * keep) >> 8);
+            row[x] = (static_cast<std::uint32_t>(oA) << 24) | (static_cast<std::uint32_t>(oR) << 16) |
+                     (static_cast<std::uint32_t>(oG) << 8) | static_cast<std::uint32_t>(oB);
+        }
+    }
+    if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
+    return true;
+}
+
+bool SoftwareDrawBackend2D::DrawStrip(Renderer2D& r, DrawBatch2D&, std::span<const Vector2> a,
+                                      std::span<const Vector2> b, std::span<const Color> cols) {
+    if (!r.antialiasing()) return false;
+    const size_t n = std::min({a.size(), b.size(), cols.size()});
+    if (n < 2) return false;
+    for (size_t i = 0; i < n; ++i) {
+        if (!Finite(a[i]) || !Finite(b[i])) return true;  // nothing sensible to draw
+    }
+    Clip clip{};
+    if (!BeginDirect(r, clip)) return false;
     if (clip.x1 <= clip.x0 || clip.y1 <= clip.y0) return true;
     if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return false;
 

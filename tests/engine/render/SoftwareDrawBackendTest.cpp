@@ -1,4 +1,4 @@
-// Strips (trails) on the headless output, filled straight into its surface, checked against the
+// Strips (trails) and discs on the headless output, drawn straight into its surface, checked against the
 // picture they must give: full colour inside, a soft one-pixel rim, no seams where segments meet,
 // the clip and the drawing order honoured, and about the same coverage as the feathered mesh.
 #include <gtest/gtest.h>
@@ -139,6 +139,38 @@ TEST_F(SoftwareStrip, HostileInputDrawsNothingAndDoesNotCrash) {
     renderer->DrawStrip(huge);  // off every edge: clipped to the output
     auto px = Read();
     EXPECT_TRUE(PixelIs(At(px, 100, 20), {255, 0, 0})) << "the huge strip fills the output";
+}
+
+// Discs (balls, pin layers, rings) blended straight into the surface give the picture SDL's copy
+// of the cached disc picture gives, including under a clip and over what was drawn before.
+TEST_F(SoftwareStrip, DiscsMatchTheCopiedPictures) {
+    auto draw = [&] {
+        renderer->FillRect({0, 0, 100, 160}, Color::FromBytes(40, 60, 200));
+        renderer->FillCircle({30.3f, 40.6f}, 6.0f, Color::red());
+        renderer->FillCircle({120, 80}, 30.0f, Color{0.2f, 1.0f, 0.4f, 0.6f});
+        renderer->FillRing({60, 120}, 10.0f, 16.0f, Color::white());
+        renderer->PushClipRect({150, 0, 50, 160});
+        renderer->FillCircle({150, 20}, 12.0f, Color::red());  // half clipped away
+        renderer->PopClipRect();
+        renderer->FillCircle({-4, 150}, 9.0f, Color::white());  // off the edge
+        return Read();
+    };
+    const auto direct = draw();
+    UseSurface(false);
+    const auto copied = draw();
+    int worst = 0, differing = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Rgb a = At(direct, x, y), b = At(copied, x, y);
+            const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            worst = std::max(worst, d);
+            differing += d > 2;
+        }
+    }
+    EXPECT_LE(worst, 4);
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(PixelIs(At(direct, 120, 80), {31, 153, 61}, 3));
+    EXPECT_TRUE(PixelIs(At(direct, 145, 20), {0, 0, 0}));  // left of the clip
 }
 
 }  // namespace
