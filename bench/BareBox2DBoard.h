@@ -1,7 +1,7 @@
 #pragma once
 // The physics benchmarks' board, and the loop a user of Box2D would write for it with Box2D's
-// defaults: b2World::Step plus one b2World::RayCast per ball against the whole world, skipping
-// fixtures that are not sensors. bench_physics pairs the engine's step with it; bench_game_frame
+// defaults (b2World::Step plus one b2World::RayCast per ball against the whole world, skipping
+// fixtures that are not sensors), and two variants of it (BareLoop). bench_physics pairs the engine's step with it; bench_game_frame
 // times a whole game frame against it in the same run.
 #include <box2d/box2d.h>
 
@@ -81,9 +81,31 @@ struct BareSweep final : public b2RayCastCallback {
     }
 };
 
+// Casts against a tree of the trigger zones only, as the engine's per-layer trees do.
+struct TriggerTreeSweep {
+    const b2DynamicTree* tree = nullptr;
+    b2RayCastInput input{};
+    b2Fixture* hit = nullptr;
+    float RayCastCallback(const b2RayCastInput& in, int32 proxyId) {
+        auto* f = static_cast<b2Fixture*>(tree->GetUserData(proxyId));
+        b2RayCastOutput out;
+        if (!f->RayCast(&out, in, 0)) return in.maxFraction;
+        hit = f;
+        return out.fraction;
+    }
+};
+
+/// The three bare loops: how the sweeps are cast, and Box2D's continuous collision.
+enum class BareLoop {
+    Naive,     // world ray cast per ball, Box2D's defaults (continuous collision on)
+    Tuned,     // a trigger-only tree for the casts, Box2D's defaults
+    SameWork,  // a trigger-only tree, and continuous collision off as the engine has it
+};
+
 class BareBoard {
 public:
-    explicit BareBoard(int n) : n_(n), world_({0.0f, -9.81f}) {
+    explicit BareBoard(int n, BareLoop loop = BareLoop::Naive) : n_(n), loop_(loop), world_({0.0f, -9.81f}) {
+        world_.SetContinuousPhysics(loop != BareLoop::SameWork);
         const Board board;
         b2BodyDef def;
         for (const b2Vec2& p : board.pins) {
@@ -104,6 +126,9 @@ public:
             fd.isSensor = true;
             b2Fixture* f = world_.CreateBody(&def)->CreateFixture(&fd);
             if (z.goal) goal_ = f;
+            b2AABB box2;
+            box.ComputeAABB(&box2, f->GetBody()->GetTransform(), 0);
+            triggers_.CreateProxy(box2, f);
         }
         def.position.SetZero();
         b2Body* walls = world_.CreateBody(&def);
@@ -139,10 +164,22 @@ public:
         for (b2Body* body : balls_) {
             const b2Vec2 p = body->GetPosition();
             const b2Vec2 end = p + kDt * body->GetLinearVelocity();
-            BareSweep sweep;
-            if (b2DistanceSquared(p, end) > 0.0f) world_.RayCast(&sweep, p, end);
-            if (sweep.hit) ++hits;
-            if (sweep.hit == goal_ || p.y < kGoalTop) {
+            b2Fixture* hit = nullptr;
+            if (b2DistanceSquared(p, end) > 0.0f) {
+                if (loop_ == BareLoop::Naive) {
+                    BareSweep sweep;
+                    world_.RayCast(&sweep, p, end);
+                    hit = sweep.hit;
+                } else {
+                    TriggerTreeSweep sweep;
+                    sweep.tree = &triggers_;
+                    b2RayCastInput in{p, end, 1.0f};
+                    triggers_.RayCast(&sweep, in);
+                    hit = sweep.hit;
+                }
+            }
+            if (hit) ++hits;
+            if (hit == goal_ || p.y < kGoalTop) {
                 body->SetTransform(pourer_.Next(), body->GetAngle());
                 body->SetLinearVelocity({0.0f, 0.0f});
                 body->SetAwake(true);
@@ -160,7 +197,9 @@ public:
 
 private:
     int n_;
+    BareLoop loop_;
     b2World world_;
+    b2DynamicTree triggers_;
     b2Fixture* goal_ = nullptr;
     Pourer pourer_;
     std::vector<b2Body*> balls_;

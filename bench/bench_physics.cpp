@@ -13,8 +13,11 @@
 //                       FixedUpdate and every component's Update and LateUpdate is dispatched.
 //   BM_BareBox2DStep/N  b2World::Step plus one b2World::RayCast per ball that skips fixtures that
 //                       are not sensors.
-//   BM_PairedStep/N     both boards in one run, stepped one after the other each iteration, so
-//                       that machine noise hits both alike; reports both medians and their ratio.
+//   BM_ThreeLoopsStep/N the engine and three bare loops in one run, stepped in turn each
+//                       iteration so that machine noise hits all alike: the naive loop above, a
+//                       tuned one (casts against a tree of the trigger zones only, Box2D's
+//                       defaults) and a same-work one (that tree, and Box2D's continuous collision
+//                       off as the engine has it); reports the medians and the engine's ratios.
 //
 // Both boards are built from the same description and the same seed. Building and 400 warm-up
 // steps happen outside the timed loop; each timed iteration is one physics step, timed on its
@@ -220,33 +223,51 @@ void BM_BareBox2DStep(benchmark::State& state) {
     state.counters["b2_step_ms"] = Median(Tail(board.stepMs, kTimedSteps));
 }
 
-void BM_PairedStep(benchmark::State& state) {
+// The engine and the three bare loops in one run: each iteration steps all four boards once,
+// the order rotating, so that machine noise and cache state hit them alike. The ratios are the
+// engine's median step over each loop's; the *_world_ms counters compare the engine's world step
+// (transform sync, Box2D, joints, callbacks) with the same-work loop's b2World::Step alone.
+void BM_ThreeLoopsStep(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     EngineBoard engineBoard(n, false);
-    BareBoard bareBoard(n);
-    for (int i = 0; i < kWarmupSteps; ++i) {
-        engineBoard.Step();
-        bareBoard.Step();
-    }
-    std::vector<double> engineMs, bareMs;
-    bool engineFirst = true;
-    for (auto _ : state) {
-        // Alternate who goes first so neither always inherits the other's cache state.
-        for (int k = 0; k < 2; ++k) {
-            const bool doEngine = (k == 0) == engineFirst;
-            const auto t0 = Clock::now();
-            if (doEngine) {
-                engineBoard.Step();
-            } else {
-                bareBoard.Step();
-            }
-            (doEngine ? engineMs : bareMs).push_back(Ms(t0, Clock::now()));
+    BareBoard naive(n, BareLoop::Naive), tuned(n, BareLoop::Tuned), same(n, BareLoop::SameWork);
+    auto stepOf = [&](int which) {
+        switch (which) {
+            case 0: engineBoard.Step(); break;
+            case 1: naive.Step(); break;
+            case 2: tuned.Step(); break;
+            default: same.Step(); break;
         }
-        engineFirst = !engineFirst;
+    };
+    for (int i = 0; i < kWarmupSteps; ++i) {
+        for (int k = 0; k < 4; ++k) stepOf(k);
     }
-    Record(state, "paired-step", engineMs, "step_");
-    Record(state, "paired-bare", bareMs, "bare_");
-    state.counters["ratio"] = Median(engineMs) / Median(bareMs);
+    std::vector<double> ms[4];
+    int first = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 4; ++k) {
+            const int which = (first + k) % 4;
+            const auto t0 = Clock::now();
+            stepOf(which);
+            ms[which].push_back(Ms(t0, Clock::now()));
+        }
+        first = (first + 1) % 4;
+    }
+    Record(state, "paired-step", ms[0], "step_");
+    Record(state, "paired-bare", ms[1], "naive_");
+    Record(state, "paired-tuned", ms[2], "tuned_");
+    Record(state, "paired-same", ms[3], "same_");
+    const double engine = Median(ms[0]);
+    state.counters["ratio_naive"] = engine / Median(ms[1]);
+    state.counters["ratio_tuned"] = engine / Median(ms[2]);
+    state.counters["ratio_same"] = engine / Median(ms[3]);
+    const std::size_t timed = ms[0].size();
+    const double engineWorld = Median(Tail(engineBoard.worldMs, timed)), sameWorld = Median(Tail(same.stepMs, timed));
+    state.counters["engine_world_ms"] = engineWorld;
+    state.counters["same_world_ms"] = sameWorld;
+    state.counters["world_ratio"] = sameWorld > 0 ? engineWorld / sameWorld : 0.0;
+    state.counters["engine_sweeps_ms"] = Median(Tail(engineBoard.sweepMs, timed));
+    state.counters["same_rays_ms"] = Median(Tail(same.rayMs, timed));
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
@@ -257,7 +278,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_EngineStep)->Apply(Sizes);
 BENCHMARK(BM_EngineFrame)->Apply(Sizes);
 BENCHMARK(BM_BareBox2DStep)->Apply(Sizes);
-BENCHMARK(BM_PairedStep)->Apply(Sizes);
+BENCHMARK(BM_ThreeLoopsStep)->Apply(Sizes);
 
 void PrintSummary() {
     auto med = [](const std::string& kind, int n, bool p95) {
@@ -283,6 +304,18 @@ void PrintSummary() {
         std::printf("%5d | %13s %13s %13s | %7.2f %7.2f | %13s %13s %7.2f\n", n, cell("step"), cell("frame"), cell("bare"),
                     bare > 0 ? med("step", n, false) / bare : 0.0, bare > 0 ? med("frame", n, false) / bare : 0.0,
                     cell("paired-step"), cell("paired-bare"), pbare > 0 ? med("paired-step", n, false) / pbare : 0.0);
+    }
+    std::printf("\nThe engine against the three bare loops in one run (BM_ThreeLoopsStep), ms per step: median (p95).\n");
+    std::printf("%5s | %13s %13s %13s %13s | %6s %6s %6s\n", "balls", "engine", "naive", "tuned", "same work", "/naive",
+                "/tuned", "/same");
+    for (int n : {250, 500, 750, 1500}) {
+        if (Runs()[{"paired-same", n}].empty()) continue;
+        char cells[4][32];
+        const char* kinds[] = {"paired-step", "paired-bare", "paired-tuned", "paired-same"};
+        for (int c = 0; c < 4; ++c) std::snprintf(cells[c], 32, "%5.3f (%5.3f)", med(kinds[c], n, false), med(kinds[c], n, true));
+        const double e = med("paired-step", n, false);
+        std::printf("%5d | %13s %13s %13s %13s | %6.2f %6.2f %6.2f\n", n, cells[0], cells[1], cells[2], cells[3],
+                    e / med("paired-bare", n, false), e / med("paired-tuned", n, false), e / med("paired-same", n, false));
     }
 }
 
