@@ -194,6 +194,12 @@ public:
 
     std::vector<double> rayMs, stepMs;
     int hits = 0;
+    int ContactCount() const { return world_.GetContactCount(); }
+    int AwakeBodies() const {
+        int n = 0;
+        for (const b2Body* b = world_.GetBodyList(); b; b = b->GetNext()) n += b->IsAwake() && b->GetType() == b2_dynamicBody;
+        return n;
+    }
 
 private:
     int n_;

@@ -149,6 +149,13 @@ public:
     }
 
     std::vector<double> sweepMs, worldMs;
+    /// Box2D's contacts (touching or not) and awake bodies at the end of the last step.
+    int ContactCount() { return world_->box2d().GetContactCount(); }
+    int AwakeBodies() {
+        int n = 0;
+        for (b2Body* b = world_->box2d().GetBodyList(); b; b = b->GetNext()) n += b->IsAwake() && b->GetType() == b2_dynamicBody;
+        return n;
+    }
 
 private:
     int n_;
@@ -243,6 +250,7 @@ void BM_ThreeLoopsStep(benchmark::State& state) {
         for (int k = 0; k < 4; ++k) stepOf(k);
     }
     std::vector<double> ms[4];
+    double engineContacts = 0, sameContacts = 0, engineAwake = 0, sameAwake = 0;
     int first = 0;
     for (auto _ : state) {
         for (int k = 0; k < 4; ++k) {
@@ -252,7 +260,17 @@ void BM_ThreeLoopsStep(benchmark::State& state) {
             ms[which].push_back(Ms(t0, Clock::now()));
         }
         first = (first + 1) % 4;
+        engineContacts += engineBoard.ContactCount();
+        sameContacts += same.ContactCount();
+        engineAwake += engineBoard.AwakeBodies();
+        sameAwake += same.AwakeBodies();
     }
+    // Whether the boards do the same work: Box2D's contacts and awake bodies per step.
+    const double steps = std::max<double>(1.0, static_cast<double>(ms[0].size()));
+    state.counters["engine_contacts"] = engineContacts / steps;
+    state.counters["same_contacts"] = sameContacts / steps;
+    state.counters["engine_awake"] = engineAwake / steps;
+    state.counters["same_awake"] = sameAwake / steps;
     Record(state, "paired-step", ms[0], "step_");
     Record(state, "paired-bare", ms[1], "naive_");
     Record(state, "paired-tuned", ms[2], "tuned_");
