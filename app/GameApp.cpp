@@ -10,6 +10,7 @@
 
 #include "app/Autoplay.h"
 #include "app/GameTypes.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -102,6 +103,9 @@ bool GameApp::SetUp() {
     WindowOptions wo;
     wo.headless = !windowed_;
     if (!RenderSystem::Install(*engine_, wo)) Debug::LogError("No video output could be opened; running without drawing");
+    AudioOptions ao;
+    ao.headless = !windowed_;
+    AudioSystem::Install(*engine_, ao);
     if (input && !cl_.inputFile.empty() && !input->LoadScript(cl_.inputFile)) return false;
     if (!cl_.screenshotFile.empty() && cl_.screenshotAt) Screenshot::Request(cl_.screenshotFile, *cl_.screenshotAt);
 

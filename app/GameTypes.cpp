@@ -2,8 +2,11 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/runtime/EngineRuntime.h"
+#include "game/audio/GameAudioTypes.h"
 #include "game/gameplay/BoardTypes.h"
 #include "game/gameplay/GameplayTypes.h"
+#include "game/metagame/uiframework/UiFrameworkTypes.h"
+#include "game/metagame/views/MetagameViewTypes.h"
 #include "game/triggers/TriggerTypes.h"
 #include "game/ui/ingame/InGameUiTypes.h"
 
@@ -16,6 +19,9 @@ void RegisterGameTypes() {
     RegisterGameplayBoardTypes(r);
     RegisterTriggerTypes(r);
     RegisterInGameUiTypes(r);
+    RegisterUiFrameworkTypes(r);
+    RegisterMetagameViewTypes(r);
+    RegisterGameAudioTypes(r);
 }
 
 }  // namespace pegfall

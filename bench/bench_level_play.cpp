@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Autoplay.h"
+#include "bench/BenchMode.h"
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "engine/core/Debug.h"
@@ -86,6 +87,7 @@ BENCHMARK(BM_PlayLevel)
     ->Args({2, 1})
     ->Args({0, 0})
     ->Unit(benchmark::kMillisecond)
+    ->MinTime(benchmode::MinTime(0.5))
     ->UseRealTime();
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/gameplay/input/InputManager.h"
 #include "game/gameplay/level/PegfallManager.h"
+#include "game/gameplay/shared/BoardCues.h"
 #include "game/gameplay/shared/ITriggerEnterCustom.h"
 
 using engine::Time;
@@ -182,6 +183,7 @@ void Ball::BurstBomb(const std::shared_ptr<engine::Material>& changeColorMat) {
     const engine::ObjectTemplate bombFx = onBombEffect;
     // The reset below ends the bomb's timeline, whose callback holds `changeColorMat`.
     const std::shared_ptr<engine::Material> colorMat = changeColorMat;
+    Script::BoardCues::Raise(Script::BoardCue::Kind::Bomb, at);
     if (manager) manager->DestroyBall(this);
     // From here on `this` may be one of the released balls.
     if (manager) {

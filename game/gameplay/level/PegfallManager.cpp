@@ -31,8 +31,6 @@ PegfallManager::~PegfallManager() = default;
 
 void PegfallManager::Awake() {
     engine::PublisherSdk::Initialize();
-    // The game scene loads the profile itself so that a won level can book its coins.
-    Moravel::Core::User::Init();
     sceneLoadTime = Time::time;
 
     switch (engine::Application::platform()) {

@@ -47,6 +47,8 @@
 #include "game/gameplay/level/LevelMapManager.h"
 #include "game/gameplay/level/PegfallManager.h"
 #include "game/metagame/profile/User.h"
+#include "game/metagame/uiframework/UiFrameworkTypes.h"
+#include "game/metagame/views/MetagameViewTypes.h"
 #include "game/triggers/clear/GameClearCheckerByBallWeight.h"
 #include "game/ui/ingame/UIPauseDebug.h"
 #include "game/ui/ingame/InGameUiTypes.h"
@@ -86,7 +88,7 @@ protected:
         input = engine::InputSystem::Install(engine);
         input->SetPollWindowEvents(false);
         engine::UiSystem::Install(engine);
-        pegfall::RegisterGameTypes();
+        pegfall::RegisterGameTypes();  // the game scene's types and the "Title" overlay's views
         engine::SceneFile::Install();
         engine::SceneManager::CreateScene("GameScene");
     }
