@@ -128,7 +128,9 @@ public:
         ++finaleFrames;
         // The goal's bar with the total above it, against every piece of the running HUD.
         const ScreenBox gauge = OnScreen(*cam, goalDisplay->position() + engine::Vector3{0.0f, 0.5f, 0.0f}, 3.4f, 0.9f);
-        for (engine::Transform* piece : ui->runningPanel->transform()->children()) {
+        std::vector<engine::Transform*> hud = ui->runningPanel->transform()->children();
+        hud.push_back(ui->levelText->transform());  // the level number sits over the running panel
+        for (engine::Transform* piece : hud) {
             auto* rt = piece->gameObject()->GetComponent<engine::RectTransform>();
             if (!rt || !piece->gameObject()->activeInHierarchy()) continue;
             const engine::Rect r = rt->worldRect();
