@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/runtime/EngineRuntime.h"
+#include "game/framework/core/FrameworkTypes.h"
 #include "game/gameplay/BoardTypes.h"
 #include "game/gameplay/GameplayTypes.h"
 #include "game/triggers/TriggerTypes.h"
@@ -12,6 +13,7 @@ namespace pegfall {
 void RegisterGameTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::Global();
     engine::EngineRuntime::RegisterEngineTypes(r);
+    Moravel::Core::RegisterFrameworkTypes(r);
     RegisterGameplayCoreTypes(r);
     RegisterGameplayBoardTypes(r);
     RegisterTriggerTypes(r);
