@@ -5,6 +5,7 @@
 #include "game/framework/core/FrameworkTypes.h"
 #include "game/gameplay/BoardTypes.h"
 #include "game/gameplay/GameplayTypes.h"
+#include "game/gameplay/shooter/ShooterTypes.h"
 #include "game/triggers/TriggerTypes.h"
 #include "game/ui/ingame/InGameUiTypes.h"
 
@@ -16,6 +17,7 @@ void RegisterGameTypes() {
     Moravel::Core::RegisterFrameworkTypes(r);
     RegisterGameplayCoreTypes(r);
     RegisterGameplayBoardTypes(r);
+    RegisterShooterTypes(r);
     RegisterTriggerTypes(r);
     RegisterInGameUiTypes(r);
 }

@@ -16,7 +16,7 @@ namespace Moravel::Core {
 void Loader::Start() { engine::Routines::Start(this, Run()); }
 
 float Loader::Progress() const {
-    const float byTime = std::clamp(1.0f - timer / kMinimumSeconds, 0.0f, 1.0f);
+    const float byTime = std::clamp(elapsed_ / kMinimumSeconds, 0.0f, 1.0f);
     if (done_) return 1.0f;
     if (wait || !App::IsInitialized()) return std::min(byTime, 0.9f);
     return byTime;

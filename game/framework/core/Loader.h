@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Time.h"
 #include "engine/routine/Routine.h"
 
 namespace Moravel::Core {
@@ -19,9 +20,10 @@ public:
 
     std::string TypeName() const override { return "Loader"; }
     void Start() override;
+    void Update() override { elapsed_ += engine::Time::deltaTime; }
 
-    /// How far the start-up is, 0 to 1: the share of the minimum time passed, held below 1
-    /// while the data or the application object is not ready.
+    /// How far the start-up is, 0 to 1: the share of the minimum time passed, held at 0.9 at
+    /// most while the data or the application object is not ready.
     float Progress() const;
     bool waiting() const { return wait; }
     float timeLeft() const { return timer; }
@@ -33,6 +35,7 @@ private:
     bool wait = false;
     float timer = kMinimumSeconds;
     bool done_ = false;
+    float elapsed_ = 0.0f;  // game time shown so far, for the bar
 };
 
 }  // namespace Moravel::Core
