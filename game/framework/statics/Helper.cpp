@@ -102,7 +102,8 @@ bool Helper::LoadData(const std::string& fileName, int version, std::string& loa
     const std::string path = CachePath(fileName, version);
     std::error_code ec;
     if (fs::exists(path, ec)) {
-        auto text = engine::AtomicFile::Read(path);
+        // Something that is not a plain file counts as unreadable.
+        auto text = fs::is_regular_file(path, ec) ? engine::AtomicFile::Read(path) : std::nullopt;
         if (!text) {
             Debug::LogWarning("[Moravel.Statics.Helper.LoadData] 캐시 파일을 읽을 수 없습니다: " + path);
             return false;  // an unreadable cache file does not fall back to the packed text
