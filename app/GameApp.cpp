@@ -75,7 +75,6 @@ bool GameApp::SetUp() {
     if (!cl_.dataDir.empty()) Application::SetPersistentDataPath(cl_.dataDir);
     SettingsStore::Reload();
     Resources::SetRoot(FindAssets(cl_.assetsDir));
-    if (cl_.dev) Moravel::BuildTools::BuildSetting::SetDevOverride(*cl_.dev);
     Random::InitState(cl_.seed);
 
     engine_ = std::make_unique<Engine>();
