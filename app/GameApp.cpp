@@ -18,6 +18,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/net/WebRequests.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 #include "engine/runtime/EngineRuntime.h"
@@ -33,6 +34,8 @@
 #endif
 
 namespace pegfall {
+
+using engine::WebRequests;
 
 namespace fs = std::filesystem;
 
@@ -142,6 +145,9 @@ int GameApp::RunFrames() {
             const auto budget = std::chrono::microseconds(16'000);
             if (spent < budget) std::this_thread::sleep_for(budget - spent);
         } else {
+            // Headless frames take microseconds: while a web request runs, give the network up
+            // to a frame's length of real time between frames, as a windowed run would.
+            if (WebRequests::RunningCount() > 0) WebRequests::WaitForActivity(16);
             engine_->Frame(fixedFrame);
         }
         ++frames;
