@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "bench/BenchGame.h"
 #include "app/GameApp.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -29,15 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::unique_ptr<pegfall::GameApp> SetUpGame(const fs::path& dataDir) {
-    engine::SettingsStore::Reload();
-    Moravel::Core::User::Unload();
-    pegfall::CommandLine cl;
-    cl.headless = true;
-    cl.dataDir = dataDir.string();
-    cl.assetsDir = PEGFALL_SOURCE_ASSETS;
-    auto app = std::make_unique<pegfall::GameApp>(cl);
-    if (!app->SetUp()) return nullptr;
-    return app;
+    return benchgame::StartGame(dataDir, pegfall::CommandLine::Mode::Play);
 }
 
 bool Playable() {
