@@ -6,6 +6,8 @@
 #include "game/gameplay/BoardTypes.h"
 #include "game/gameplay/GameplayTypes.h"
 #include "game/gameplay/shooter/ShooterTypes.h"
+#include "game/metagame/uiframework/UiFrameworkTypes.h"
+#include "game/metagame/views/MetagameViewTypes.h"
 #include "game/triggers/TriggerTypes.h"
 #include "game/ui/ingame/InGameUiTypes.h"
 
@@ -20,6 +22,8 @@ void RegisterGameTypes() {
     RegisterShooterTypes(r);
     RegisterTriggerTypes(r);
     RegisterInGameUiTypes(r);
+    RegisterUiFrameworkTypes(r);
+    RegisterMetagameViewTypes(r);
 }
 
 }  // namespace pegfall

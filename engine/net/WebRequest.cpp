@@ -69,6 +69,13 @@ bool WebRequest::SetRequestHeader(const std::string& name, const std::string& va
     return true;
 }
 
+std::string WebRequest::responseHeader(const std::string& name) const {
+    for (const auto& [n, v] : responseHeaders_) {
+        if (WebRequestTransfer::SameHeaderName(n, name)) return v;
+    }
+    return {};
+}
+
 void WebRequest::SetTimeout(double seconds) {
     if (!sent_) timeoutSeconds_ = seconds;
 }

@@ -85,6 +85,10 @@ public:
     /// Why the request failed, empty on success.
     const std::string& error() const { return error_; }
 
+    /// A header of the final response (name compared without case; the first of that name), or
+    /// empty when it did not come (e.g. "Retry-After" of a 429 answer).
+    std::string responseHeader(const std::string& name) const;
+
     /// The header values sent with the request, in order of first setting (for checks and logs;
     /// never log an Authorization value).
     const std::vector<std::pair<std::string, std::string>>& requestHeaders() const { return headers_; }
@@ -111,6 +115,7 @@ private:
     long responseCode_ = 0;
     std::string body_;
     std::string error_;
+    std::vector<std::pair<std::string, std::string>> responseHeaders_;
     std::unique_ptr<Transfer> transfer_;
 };
 

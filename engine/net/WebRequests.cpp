@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -48,12 +49,37 @@ public:
 // The write callback needs the request's body; it lives here, where the friend can reach it.
 struct WebRequestBodyWriter {
     static size_t Write(char* data, size_t size, size_t count, void* user);
+    static size_t Header(char* data, size_t size, size_t count, void* user);
 };
 
 size_t WebRequestBodyWriter::Write(char* data, size_t size, size_t count, void* user) {
     auto* request = static_cast<WebRequest*>(user);
     const size_t n = size * count;
     return WebRequests::AppendBody(*request, data, n) ? n : 0;
+}
+
+// Keeps the headers of the last response (a redirect's headers are dropped when the next
+// status line comes), at most 64 of them of up to 1 KiB each.
+size_t WebRequestBodyWriter::Header(char* data, size_t size, size_t count, void* user) {
+    auto* request = static_cast<WebRequest*>(user);
+    const size_t n = size * count;
+    std::string_view line(data, n);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    WebRequests::AddResponseHeader(*request, line);
+    return n;
+}
+
+void WebRequests::AddResponseHeader(WebRequest& request, std::string_view line) {
+    auto& headers = request.responseHeaders_;
+    if (line.substr(0, 5) == "HTTP/") {
+        headers.clear();
+        return;
+    }
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos || colon == 0 || line.size() > 1024 || headers.size() >= 64) return;
+    std::string_view value = line.substr(colon + 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
 }
 
 bool WebRequests::AppendBody(WebRequest& request, const char* data, size_t n) {
@@ -95,6 +121,8 @@ bool WebRequests::Prepare(WebRequest& request, std::string& error) {
     curl_easy_setopt(e, CURLOPT_USERAGENT, "pegfall");
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WebRequestBodyWriter::Write);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &request);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &WebRequestBodyWriter::Header);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &request);
     if (request.timeoutSeconds_ > 0) {
         const long ms = static_cast<long>(std::min(request.timeoutSeconds_, 86400.0) * 1000.0);
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(ms, 1L));

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -36,6 +37,7 @@ private:
     static void Remove(WebRequest* request);
     static bool Prepare(WebRequest& request, std::string& error);
     static bool AppendBody(WebRequest& request, const char* data, std::size_t n);
+    static void AddResponseHeader(WebRequest& request, std::string_view line);
 };
 
 }  // namespace engine

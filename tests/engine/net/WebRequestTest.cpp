@@ -266,3 +266,21 @@ TEST_F(WebRequestTest, SendTwiceAndAbortBeforeSend) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(server.requestCount(), 1u);
 }
+
+TEST_F(WebRequestTest, ResponseHeadersAreReadWithoutCase) {
+    LocalHttpServer server([](const SeenRequest&) {
+        ServerReply r;
+        r.status = 429;
+        r.headers = {{"Retry-After", "7"}, {"X-Note", "a: b"}};
+        return r;
+    });
+    ASSERT_TRUE(server.ok());
+    auto r = WebRequest::PostForm(server.url() + "/api", {{"a", "1"}});
+    r->Send();
+    ASSERT_TRUE(PumpUntilDone(r));
+    EXPECT_EQ(r->result(), WebRequestResult::ProtocolError);
+    EXPECT_EQ(r->responseCode(), 429);
+    EXPECT_EQ(r->responseHeader("retry-after"), "7");
+    EXPECT_EQ(r->responseHeader("X-Note"), "a: b");
+    EXPECT_EQ(r->responseHeader("Missing"), "");
+}
