@@ -27,7 +27,7 @@
 #include "engine/storage/SceneFile.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/UiSystem.h"
-#include "game/framework/buildtools/BuildSetting.h"
+#include "game/framework/core/SlackErrorReporter.h"
 
 #ifndef PEGFALL_SOURCE_ASSETS
 #define PEGFALL_SOURCE_ASSETS "assets"
@@ -93,6 +93,8 @@ bool GameApp::SetUp() {
     if (!cl_.screenshotFile.empty()) Screenshot::Request(cl_.screenshotFile, cl_.screenshotAt);
 
     RegisterGameTypes();
+    // Development builds report errors to the team's chat when it is configured.
+    Moravel::Core::SlackErrorReporter::Install();
     SceneFile::Install();
     const auto build = JsonParser::Parse(Resources::LoadText("scenes/BuildList.json").value_or(""), "scenes/BuildList.json");
     std::vector<std::string> names;

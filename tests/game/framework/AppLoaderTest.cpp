@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/framework/core/Loader.h"
 #include "game/framework/core/LoaderProgressBar.h"
+#include "game/framework/core/SlackErrorReporter.h"
 #include "game/framework/core/FrameworkTypes.h"
 #include "game/framework/statics/ParserRegistry.h"
 #include "game/framework/util/SceneUtil.h"
@@ -264,4 +265,32 @@ TEST(SceneUtil, LoadSceneCompletelyKeepsOnlyTheApplicationObject) {
     ASSERT_EQ(App::singleton(), app);
     EXPECT_TRUE(app->gameObject()->activeSelf());
     EXPECT_EQ(app->gameObject()->scene(), engine::SceneManager::DontDestroyOnLoadScene());
+}
+
+TEST(App, ADevelopmentBuildReportsErrorsThroughTheConfiguredChatReporter) {
+    StartupTestWorld w(true);
+    w.Serve("/api/chat.postMessage", R"({"ok": true, "ts": "1.2", "channel": "C0123456789"})");
+    const std::string host = w.server->url();
+    Moravel::Core::SlackErrorReporter::Install([host](const std::string& name) -> std::optional<std::string> {
+        if (name == "PEGFALL_SLACK_TOKEN") return std::string("xoxb-test-token");
+        if (name == "PEGFALL_SLACK_CHANNEL") return std::string("C0123456789");
+        if (name == "PEGFALL_SLACK_HOST") return host;
+        return std::nullopt;
+    });
+    App* app = w.AddApp();
+    ASSERT_NE(dynamic_cast<Moravel::Core::SlackErrorReporter*>(app->errorReporter()), nullptr);
+    engine::Debug::LogError("boom in the loader");
+    for (int i = 0; i < 300 && w.ServerRequests("/api/chat.postMessage") == 0; ++i) {
+        engine::WebRequests::WaitForActivity(10);
+        w.engine.RunFrames(1);
+    }
+    ASSERT_GE(w.ServerRequests("/api/chat.postMessage"), 1u);
+    const auto posts = w.server->requests();
+    const auto& post = *std::find_if(posts.begin(), posts.end(),
+                                     [](const auto& r) { return r.path == "/api/chat.postMessage"; });
+    EXPECT_NE(post.body.find("boom"), std::string::npos);
+    EXPECT_NE(post.body.find("Device"), std::string::npos);  // the App's device lines went along
+    EXPECT_EQ(post.Header("Authorization"), "Bearer xoxb-test-token");
+    EXPECT_EQ(w.crashLog->lines.size(), 1u);
+    App::SetErrorReporterFactory(nullptr);
 }
