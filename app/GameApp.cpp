@@ -19,6 +19,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/net/WebRequests.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 #include "engine/runtime/EngineRuntime.h"
@@ -27,13 +28,15 @@
 #include "engine/storage/SceneFile.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/UiSystem.h"
-#include "game/framework/buildtools/BuildSetting.h"
+#include "game/framework/core/SlackErrorReporter.h"
 
 #ifndef PEGFALL_SOURCE_ASSETS
 #define PEGFALL_SOURCE_ASSETS "assets"
 #endif
 
 namespace pegfall {
+
+using engine::WebRequests;
 
 namespace fs = std::filesystem;
 
@@ -76,7 +79,6 @@ bool GameApp::SetUp() {
     if (!cl_.dataDir.empty()) Application::SetPersistentDataPath(cl_.dataDir);
     SettingsStore::Reload();
     Resources::SetRoot(FindAssets(cl_.assetsDir));
-    if (cl_.dev) Moravel::BuildTools::BuildSetting::SetDevOverride(*cl_.dev);
     Random::InitState(cl_.seed);
 
     engine_ = std::make_unique<Engine>();
@@ -95,6 +97,8 @@ bool GameApp::SetUp() {
     if (!cl_.screenshotFile.empty()) Screenshot::Request(cl_.screenshotFile, cl_.screenshotAt);
 
     RegisterGameTypes();
+    // Development builds report errors to the team's chat when it is configured.
+    Moravel::Core::SlackErrorReporter::Install();
     SceneFile::Install();
     const auto build = JsonParser::Parse(Resources::LoadText("scenes/BuildList.json").value_or(""), "scenes/BuildList.json");
     std::vector<std::string> names;
@@ -147,6 +151,9 @@ int GameApp::RunFrames() {
             const auto budget = std::chrono::microseconds(16'000);
             if (spent < budget) std::this_thread::sleep_for(budget - spent);
         } else {
+            // Headless frames take microseconds: while a web request runs, give the network up
+            // to a frame's length of real time between frames, as a windowed run would.
+            if (WebRequests::RunningCount() > 0) WebRequests::WaitForActivity(16);
             engine_->Frame(fixedFrame);
         }
         ++frames;
