@@ -530,9 +530,12 @@ Scene* SceneManager::DontDestroyOnLoadScene() {
 
 void SceneManager::DontDestroyOnLoad(GameObject* go) {
     if (!go) return;
-    Transform* root = go->transform()->root();
-    GameObject* top = root->gameObject();
-    Scene* target = DontDestroyOnLoadScene();
+    MoveGameObjectToScene(go->transform()->root()->gameObject(), DontDestroyOnLoadScene());
+}
+
+void SceneManager::MoveGameObjectToScene(GameObject* go, Scene* target) {
+    if (!go || go->transform()->parent()) return;
+    GameObject* top = go;
     if (!target || top->scene() == target) return;
     std::vector<GameObject*> subtree{top};
     for (std::size_t i = 0; i < subtree.size(); ++i) {

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/net/WebRequests.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/pool/ObjectPool.h"
@@ -34,7 +35,8 @@ public:
 }  // namespace
 
 void EngineRuntime::Install(Engine& engine) {
-    Routines::Install(engine);  // order 100
+    WebRequests::Install(engine);  // order -900: finished requests are seen by this frame
+    Routines::Install(engine);     // order 100
     // A fresh engine starts the stream clock and its owned subscriptions from nothing.
     ReactiveScheduler::Reset();
     Reactive::Reset();
