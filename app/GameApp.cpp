@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/Autoplay.h"
+#include "app/BuildList.h"
 #include "app/GameTypes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -92,19 +93,7 @@ bool GameApp::SetUp() {
 
     RegisterGameTypes();
     SceneFile::Install();
-    const auto build = JsonParser::Parse(Resources::LoadText("scenes/BuildList.json").value_or(""), "scenes/BuildList.json");
-    std::vector<std::string> names;
-    if (build.ok && build.value.is_object() && build.value.contains("scenes") && build.value["scenes"].is_array()) {
-        for (const auto& n : build.value["scenes"]) {
-            if (n.is_string()) names.push_back(n.get<std::string>());
-        }
-    }
-    if (names.empty()) {
-        Debug::LogError("scenes/BuildList.json: " + (build.ok ? std::string("no \"scenes\" list of names") : build.error));
-        return false;
-    }
-    SceneManager::SetBuildList(names);
-    return true;
+    return LoadBuildList();
 }
 
 bool GameApp::LoadFirstScene() {
