@@ -28,6 +28,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/UiSystem.h"
 #include "game/framework/buildtools/BuildSetting.h"
+#include "game/metagame/profile/User.h"
 
 #ifndef PEGFALL_SOURCE_ASSETS
 #define PEGFALL_SOURCE_ASSETS "assets"
@@ -146,7 +147,10 @@ int GameApp::Run() {
     if (cl_.mode == CommandLine::Mode::Autoplay) return Autoplay::Run(*this);
     if (!SetUp()) return 1;
     if (!LoadFirstScene()) return 1;
-    return RunFrames();
+    const int rc = RunFrames();
+    // Quitting writes what changed in the profile since its last write.
+    Moravel::Core::User::Save();
+    return rc;
 }
 
 }  // namespace pegfall

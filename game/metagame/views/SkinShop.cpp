@@ -243,39 +243,53 @@ void SkinShop::UnlockRandom() {
         engine::Debug::Log("[SkinShop.UnlockRandom] not enough coins: " + std::to_string(User::Coin()) + " of " + std::to_string(price));
         return;
     }
+    // The winner is drawn when the coins are paid, and the payment and the unlock are written in
+    // one go: an app killed during the roll has either both or neither.
+    const std::vector<int> spins = DrawSpins(static_cast<int>(_gachaTargetList.size()));
+    CuteItem* winner = _gachaTargetList[static_cast<std::size_t>(spins.back())].get();
     User::SetCoin(User::Coin() - price);
-    // Written at once: coins spent are never lost to a kill before the roll ends.
+    if (winner) User::SetSkinUnlocked(winner->id());
     User::Save();
     Analytics::Event_UseCoin(AnalyticsString::COIN, price, AnalyticsString::ToString(AnalyticsString::ItemType::buy),
                              AnalyticsString::ToString(AnalyticsString::ItemID::RandomUnlock));
     RefreshBtns();
-    engine::Routines::Start(this, CO_Random());
+    engine::Routines::Start(this, CO_Random(spins));
 }
 
-engine::Routine SkinShop::CO_Random() {
+std::vector<int> SkinShop::DrawSpins(int count) {
+    if (count < 2) return {0};
+    // Drawn from the last spin back, each spin unlike the one after it: the highlight never
+    // stays on one item two spins running and the last spin lights the winner.
+    std::vector<int> spins(kSpins);
+    spins[kSpins - 1] = engine::Random::Range(0, count);
+    for (int s = kSpins - 2; s >= 0; --s) {
+        int index = engine::Random::Range(0, count - 1);
+        if (index >= spins[static_cast<std::size_t>(s + 1)]) ++index;
+        spins[static_cast<std::size_t>(s)] = index;
+    }
+    return spins;
+}
+
+engine::Routine SkinShop::CO_Random(std::vector<int> spins) {
     _inputLock = true;
     engine::Handle<CuteItem> target;
     int cnt = kSpins;
     float interval = 0.2f;
-    if (_gachaTargetList.size() >= 2) {
-        int previous = -1;
+    const std::vector<engine::Handle<CuteItem>> candidates = _gachaTargetList;
+    if (candidates.size() >= 2) {
         for (int s = 1; s <= kSpins; ++s) {
             cnt = kSpins - s;
-            for (const auto& h : _gachaTargetList) {
+            for (const auto& h : candidates) {
                 if (CuteItem* item = h.get()) item->HideGachaLight();
             }
-            const int count = static_cast<int>(_gachaTargetList.size());
-            int index = engine::Random::Range(0, count);
-            while (index == previous) index = engine::Random::Range(0, count);
-            previous = index;
-            target = _gachaTargetList[static_cast<std::size_t>(index)];
+            target = candidates[static_cast<std::size_t>(spins[static_cast<std::size_t>(s - 1)])];
             rollTarget_ = target.get() ? target->id() : 0;
             if (CuteItem* item = target.get()) item->ShowGachaLight();
             if (cnt <= 4) interval += 0.1f;
             co_await engine::WaitForSeconds(interval);
         }
-    } else if (_gachaTargetList.size() == 1) {
-        target = _gachaTargetList.front();
+    } else if (candidates.size() == 1) {
+        target = candidates.front();
         rollTarget_ = target.get() ? target->id() : 0;
     }
     const int id = target.get() ? target->id() : 0;

@@ -27,8 +27,9 @@ class PageDots;
 /// one lit, makes it the chosen skin and opens "NewSkin". With one locked skin left it is
 /// unlocked at once. Closing (button or back key) saves the profile and returns to the game.
 ///
-/// The profile is written right after the coins are spent and again after the unlock, so a roll
-/// cut short by the app being killed never costs coins without the skin (or the other way round).
+/// The roll's winner is drawn when the coins are paid, and the payment and the unlock are written
+/// to the profile together at once, so a roll cut short by the app being killed never costs coins
+/// without the skin (or the other way round); the choice is written when the roll ends.
 class SkinShop : public Moravel::UI::UIMono {
 public:
     std::string TypeName() const override { return "SkinShop"; }
@@ -104,7 +105,9 @@ private:
     void UnlockRandom();
     void ShowNewSkin(int id);
     engine::Routine Co_Scroll(engine::ScrollRect* sr, float e);
-    engine::Routine CO_Random();
+    engine::Routine CO_Random(std::vector<int> spins);
+    /// The candidate index each of the eight spins lights (one entry, 0, for a single candidate).
+    static std::vector<int> DrawSpins(int count);
 
     /// The profile's choice of this page's kind.
     static int Chosen();

@@ -1,0 +1,228 @@
+// The skin shop as shipped in scenes/SkinShop.json, driven through its buttons and touches.
+#include <gtest/gtest.h>
+
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/metagame/views/PageDots.h"
+#include "tests/game/skins/SkinWorld.h"
+
+namespace {
+
+class SkinShopTest : public SkinWorld {
+protected:
+    engine::ScrollRect* Scroll() { return Find<engine::ScrollRect>("SkinShop", "ShopCanvas", "CuteView/Scroll"); }
+    PageDots* Dots() { return Find<PageDots>("SkinShop", "ShopCanvas", "PageDots"); }
+    bool DotLit(int page) {
+        engine::Image* i = (*Dots())[page == 1 ? PageDots::IMG::Dot_1 : PageDots::IMG::Dot_2];
+        return i && i->enabled();
+    }
+    engine::Transform* Page(const char* name) { return Find("SkinShop", "ShopCanvas", std::string("CuteView/Scroll/Content/") + name)->transform(); }
+    engine::Transform* SkinPivot() { return Find("SkinShop", "SkinPivot")->transform(); }
+    float RandomAlpha(SkinShop* shop) { return (*shop)[SkinShop::IMG::RandomBtn]->color.a; }
+};
+
+}  // namespace
+
+TEST_F(SkinShopTest, TheBallPageListsTheTwelveCuteBallsInTableOrderOnTwoPages) {
+    SkinShop* shop = OpenShop(SkinShop::ESHOP::BALL);
+    ASSERT_NE(shop, nullptr);
+    std::vector<int> ids;
+    for (const auto& h : shop->cuteItemList()) ids.push_back(h->id());
+    EXPECT_EQ(ids, (std::vector<int>{9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));  // no cool skins (21-24)
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        EXPECT_EQ(shop->cuteItemList()[k]->transform()->parent(), Page(k < 6 ? "CuteContainer_L" : "CuteContainer_R")) << k;
+        EXPECT_EQ(shop->cuteItemList()[k]->owner.get(), shop) << k;  // every copy carries the template's shop
+    }
+    EXPECT_EQ(shop->cuteItemList()[0]->gameObject(), Find("SkinShop", "ShopCanvas", "CuteView/Scroll/Content/CuteContainer_L/CuteItem"));
+    // The pictures come from the ball folder, one per skin.
+    EXPECT_EQ((*Item(shop, 13))[CuteItem::IMG::Item]->spritePath(), "Sprites/ball/ball_bubblegum.png");
+    EXPECT_TRUE(Scroll()->enabled());
+    EXPECT_TRUE(Dots()->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(DotLit(1));
+    EXPECT_FALSE(DotLit(2));
+    EXPECT_EQ((*shop)[SkinShop::TXT::UnlockCost]->text, "30");
+    EXPECT_EQ((*shop)[SkinShop::TXT::RandomUnlock]->text, "UNLOCK\nRANDOM");
+    EXPECT_EQ(Firebase("visit_shop").size(), 1u);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(SkinShopTest, TheCupPageWithSixCuteCupsIsOnePageWithoutDotsOrScrolling) {
+    SkinShop* shop = OpenShop(SkinShop::ESHOP::CUP);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->cuteItemList().size(), 6u);
+    EXPECT_EQ(Page("CuteContainer_L")->childCount(), 6);
+    EXPECT_EQ(Page("CuteContainer_R")->childCount(), 0);
+    EXPECT_FALSE(Scroll()->enabled());
+    EXPECT_FALSE(Dots()->gameObject()->activeInHierarchy());
+    EXPECT_EQ((*Item(shop, 3))[CuteItem::IMG::Item]->spritePath(), "Sprites/cup/cup_berry.png");
+}
+
+TEST_F(SkinShopTest, AFreshProfileGetsTheDefaultSkinShownWithoutUnlockingOrMarkingIt) {
+    struct Case {
+        SkinShop::ESHOP page;
+        int chosen;
+        const char* model;
+        bool body;
+    };
+    for (const Case& c : {Case{SkinShop::ESHOP::BALL, 9, "BallCherry", true}, Case{SkinShop::ESHOP::CUP, 1, "CupClassic", false}}) {
+        SCOPED_TRACE(c.model);
+        User::Unload();
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        User::Init();
+        SkinShop* shop = OpenShop(c.page);
+        ASSERT_NE(shop, nullptr);
+        EXPECT_EQ(c.page == SkinShop::ESHOP::BALL ? User::Item() : User::Skin(), c.chosen);
+        EXPECT_FALSE(User::IsSkinUnlocked(c.chosen));
+        for (const auto& h : shop->cuteItemList()) {
+            EXPECT_FALSE(On(h.get(), CuteItem::IMG::Select)) << h->id();
+            EXPECT_EQ(h->status(), CuteItem::Status::LOCKED) << h->id();
+            EXPECT_FALSE(On(h.get(), CuteItem::IMG::Active)) << h->id();
+            EXPECT_FLOAT_EQ((*h)[CuteItem::IMG::Item]->color.a, 0.5f);  // a dark silhouette
+            EXPECT_FLOAT_EQ((*h)[CuteItem::IMG::Item]->color.r, 0.0f);
+        }
+        engine::GameObject* model = Model(SkinPivot());
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->name, c.model);
+        auto* body = model->GetComponent<engine::Rigidbody2D>();
+        EXPECT_EQ(body != nullptr, c.body);
+        // A ball is held still at twice its size; a cup keeps its own scale.
+        EXPECT_FLOAT_EQ(model->transform()->localScale().x, c.body ? 2.0f : 1.0f);
+        if (body) EXPECT_TRUE(body->isKinematic());
+        const engine::Vector3 at = model->transform()->position();
+        engine.RunFrames(60);
+        EXPECT_NEAR(model->transform()->position().y, at.y, 1e-4f);  // nothing falls
+    }
+}
+
+TEST_F(SkinShopTest, TouchingAnUnlockedItemChoosesItAndAStillLockedOneDoesNothing) {
+    for (int id : {9, 12}) User::SetSkinUnlocked(id);
+    User::SetItem(9);
+    User::Save();
+    SkinShop* shop = OpenShop(SkinShop::ESHOP::BALL);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(On(Item(shop, 9), CuteItem::IMG::Select));
+    EXPECT_TRUE(On(Item(shop, 12), CuteItem::IMG::Active));
+    EXPECT_FLOAT_EQ((*Item(shop, 12))[CuteItem::IMG::Item]->color.a, 1.0f);
+
+    Tap(Item(shop, 12)->gameObject());
+    EXPECT_EQ(User::Item(), 12);
+    EXPECT_TRUE(On(Item(shop, 12), CuteItem::IMG::Select));
+    EXPECT_FALSE(On(Item(shop, 9), CuteItem::IMG::Select));
+    EXPECT_EQ(Model(SkinPivot())->name, "BallMint");
+    EXPECT_TRUE(User::IsDirty());  // kept in memory until the shop closes
+
+    engine.RunFrames(40);
+    Tap(Item(shop, 13)->gameObject());  // locked
+    EXPECT_EQ(User::Item(), 12);
+    EXPECT_TRUE(On(Item(shop, 12), CuteItem::IMG::Select));
+    EXPECT_FALSE(On(Item(shop, 13), CuteItem::IMG::Select));
+    EXPECT_EQ(Model(SkinPivot())->name, "BallMint");
+}
+
+TEST_F(SkinShopTest, CloseAndTheBackKeySaveTheChoiceAndReturnToTheGameScene) {
+    for (bool back : {false, true}) {
+        SCOPED_TRACE(back ? "back key" : "close button");
+        User::SetSkinUnlocked(3);
+        SkinShop* shop = OpenShop(SkinShop::ESHOP::CUP);
+        ASSERT_NE(shop, nullptr);
+        Tap(Item(shop, 3)->gameObject());
+        ASSERT_EQ(User::Skin(), 3);
+        ASSERT_TRUE(User::IsDirty());
+        if (back) {
+            PressBack();
+        } else {
+            TapShop("CloseButton");
+        }
+        EXPECT_FALSE(Loaded("SkinShop"));
+        EXPECT_TRUE(Loaded("GameScene"));  // "Release Scene" is the game scene
+        EXPECT_FALSE(Loaded("Release Scene"));
+        User::Unload();
+        User::Init();
+        EXPECT_EQ(User::Skin(), 3);  // read back from the file
+        User::SetSkin(1);
+    }
+}
+
+TEST_F(SkinShopTest, TheRandomUnlockNeedsThePriceAndSaysWhyItDoesNothing) {
+    struct Case {
+        int coins;
+        bool runs;
+    };
+    for (const Case& c : {Case{30, true}, Case{29, false}, Case{0, false}, Case{1'000'000, true}}) {
+        SCOPED_TRACE(c.coins);
+        User::Unload();
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        User::Init();
+        User::SetCoin(c.coins);
+        SkinShop* shop = OpenShop(SkinShop::ESHOP::BALL);
+        ASSERT_NE(shop, nullptr);
+        EXPECT_FLOAT_EQ(RandomAlpha(shop), c.runs ? 1.0f : 0.5f);
+        EXPECT_FLOAT_EQ((*shop)[SkinShop::TXT::UnlockCost]->color.a, c.runs ? 1.0f : 0.5f);
+        logs.clear();
+        recorder->Clear();
+        TapShop("RandomButton");
+        EXPECT_EQ(shop->inputLock(), c.runs);
+        EXPECT_EQ(User::Coin(), c.runs ? c.coins - 30 : c.coins);
+        EXPECT_EQ(Logged("[SkinShop.UnlockRandom] not enough coins: " + std::to_string(c.coins) + " of 30"), !c.runs);
+        EXPECT_EQ(recorder->Find("firebase", "LogEvent", "spend_virtual_currency").size(), c.runs ? 1u : 0u);
+        if (c.runs) {
+            EXPECT_FLOAT_EQ(RandomAlpha(shop), c.coins - 30 >= 30 ? 1.0f : 0.5f);
+            EXPECT_FALSE(User::IsDirty());  // the payment is on disk at once
+        }
+    }
+}
+
+TEST_F(SkinShopTest, WithNothingLockedTheButtonIsDimmedAndDoesNothing) {
+    UnlockAllBut("CUP", {});
+    User::SetCoin(500);
+    SkinShop* shop = OpenShop(SkinShop::ESHOP::CUP);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(shop->gachaTargetList().empty());
+    EXPECT_FLOAT_EQ(RandomAlpha(shop), 0.5f);
+    TapShop("RandomButton");
+    EXPECT_FALSE(shop->inputLock());
+    EXPECT_EQ(User::Coin(), 500);
+    EXPECT_TRUE(Logged("[SkinShop.UnlockRandom] every skin of this page is unlocked already"));
+}
+
+TEST_F(SkinShopTest, TheLastLockedSkinIsUnlockedAtOnceAndTheNewSkinSceneOpens) {
+    struct Case {
+        SkinShop::ESHOP page;
+        int locked;
+        NewSkin::From from;
+    };
+    for (const Case& c : {Case{SkinShop::ESHOP::BALL, 15, NewSkin::From::BallShop}, Case{SkinShop::ESHOP::CUP, 4, NewSkin::From::SkinShop}}) {
+        SCOPED_TRACE(c.locked);
+        UnlockAllBut(c.page == SkinShop::ESHOP::BALL ? "BALL" : "CUP", {c.locked});
+        User::SetCoin(100);
+        SkinShop* shop = OpenShop(c.page);
+        ASSERT_NE(shop, nullptr);
+        ASSERT_EQ(shop->gachaTargetList().size(), 1u);
+        recorder->Clear();
+        const engine::Vector2 at = Middle(Find("SkinShop", "ShopCanvas", "RandomButton"));
+        Play({{1, "down", at}, {2, "up", at}});
+        engine.RunFrames(1);  // the press: no spins, the scene change is asked for at once
+        EXPECT_TRUE(Loaded("NewSkin"));
+        EXPECT_FALSE(Loaded("SkinShop"));
+        EXPECT_TRUE(User::IsSkinUnlocked(c.locked));
+        EXPECT_EQ(c.page == SkinShop::ESHOP::BALL ? User::Item() : User::Skin(), c.locked);
+        EXPECT_EQ(NewSkin::from, c.from);
+        EXPECT_EQ(User::Coin(), 70);
+        EXPECT_FALSE(User::IsDirty());
+        const auto spend = recorder->Find("firebase", "LogEvent", "spend_virtual_currency");
+        ASSERT_EQ(spend.size(), 1u);
+        const auto* value = spend[0].Find("value");
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(std::get<int64_t>(value->value), 30);
+        const auto* placement = spend[0].Find("placement");
+        ASSERT_NE(placement, nullptr);
+        EXPECT_EQ(std::get<std::string>(placement->value), "RandomUnlock");
+        const auto ga = recorder->Of("gameanalytics");
+        ASSERT_FALSE(ga.empty());
+        EXPECT_TRUE(std::any_of(ga.begin(), ga.end(), [](const engine::AnalyticsCall& call) {
+            return call.event == "coin" && call.Find("itemType") && std::get<std::string>(call.Find("itemType")->value) == "buy";
+        })) << ga.front().ToJson("").dump();
+    }
+}
