@@ -226,3 +226,97 @@ TEST_F(SkinShopTest, TheLastLockedSkinIsUnlockedAtOnceAndTheNewSkinSceneOpens) {
         })) << ga.front().ToJson("").dump();
     }
 }
+
+TEST_F(SkinShopTest, TheRollLightsEightSpinsOverThreePointOneSecondsNeverTheSameItemTwiceRunning) {
+    struct Case {
+        std::vector<int> locked;
+        uint64_t seed;
+    };
+    for (const Case& c : {Case{{14, 17}, 3}, Case{{14, 17}, 11}, Case{{9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}, 5}}) {
+        SCOPED_TRACE(c.locked.size());
+        User::Unload();
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        User::Init();
+        UnlockAllBut("BALL", c.locked);
+        User::SetCoin(100);
+        SkinShop* shop = OpenShop(SkinShop::ESHOP::BALL);
+        ASSERT_NE(shop, nullptr);
+        ASSERT_EQ(shop->gachaTargetList().size(), c.locked.size());
+        engine::Random::InitState(c.seed);
+
+        const engine::Vector2 at = Middle(Find("SkinShop", "ShopCanvas", "RandomButton"));
+        Play({{1, "down", at}, {2, "up", at}});
+        engine.RunFrames(1);
+        ASSERT_TRUE(shop->inputLock());
+        const double start = engine::Time::time;
+        // The winner is on disk with the payment before the first spin ends.
+        EXPECT_EQ(User::Coin(), 70);
+        EXPECT_FALSE(User::IsDirty());
+        int unlocked = 0;
+        for (int id : c.locked) unlocked += User::IsSkinUnlocked(id) ? 1 : 0;
+        EXPECT_EQ(unlocked, 1);
+
+        // A second press while it rolls is ignored.
+        Play({{20, "down", at}, {21, "up", at}});
+        std::vector<int> spins;
+        double end = 0.0;
+        for (int frame = 0; frame < 400 && Loaded("SkinShop"); ++frame) {
+            const std::vector<int> lit = Lit(shop);
+            ASSERT_LE(lit.size(), 1u);
+            if (!lit.empty() && (spins.empty() || spins.back() != lit[0] || shop->rollTarget() != spins.back())) spins.push_back(lit[0]);
+            engine.RunFrames(1);
+            if (!Loaded("SkinShop")) end = engine::Time::time;
+        }
+        EXPECT_EQ(User::Coin(), 70);
+        ASSERT_EQ(spins.size(), 8u);
+        for (std::size_t s = 1; s < spins.size(); ++s) EXPECT_NE(spins[s], spins[s - 1]) << s;
+        if (c.locked.size() == 2) {
+            for (std::size_t s = 2; s < spins.size(); ++s) EXPECT_EQ(spins[s], spins[s - 2]) << s;  // alternating
+        }
+        EXPECT_NEAR(end - start, 3.1, 2.5 / 60.0);
+        ASSERT_TRUE(Loaded("NewSkin"));
+        EXPECT_EQ(User::Item(), spins.back());  // the last one lit is the one won and chosen
+        EXPECT_TRUE(User::IsSkinUnlocked(spins.back()));
+        EXPECT_EQ(NewSkin::from, NewSkin::From::BallShop);
+    }
+}
+
+TEST_F(SkinShopTest, ALongSwipeGlidesToThePageItHeadsForAndAShortOneToNone) {
+    SkinShop* shop = OpenShop(SkinShop::ESHOP::BALL);
+    ASSERT_NE(shop, nullptr);
+    engine::ScrollRect* scroll = Scroll();
+    const engine::Vector2 mid = Middle(scroll->gameObject());
+    const auto Swipe = [&](float dx) {
+        Play({{1, "down", mid}, {2, "move", {mid.x + dx * 0.5f, mid.y}}, {3, "move", {mid.x + dx, mid.y}}, {4, "up", {mid.x + dx, mid.y}}});
+        engine.RunFrames(5);
+    };
+
+    Swipe(-8.0f);  // 8 pixels: no glide
+    engine.RunFrames(30);
+    EXPECT_LT(scroll->horizontalNormalizedPosition(), 0.5f);
+    EXPECT_TRUE(DotLit(1));
+
+    Swipe(-60.0f);  // towards the second page
+    EXPECT_TRUE(DotLit(2));
+    EXPECT_FALSE(DotLit(1));
+    engine.RunFrames(20);  // the glide takes about 0.3 s
+    EXPECT_FLOAT_EQ(scroll->horizontalNormalizedPosition(), 1.0f);
+
+    Swipe(60.0f);  // back towards the first
+    EXPECT_TRUE(DotLit(1));
+    engine.RunFrames(20);
+    EXPECT_FLOAT_EQ(scroll->horizontalNormalizedPosition(), 0.0f);
+}
+
+TEST_F(SkinShopTest, ThePressThatOpenedTheShopMovesNoPage) {
+    SkinShop::shop = SkinShop::ESHOP::BALL;
+    // The finger that pressed the title's button lifts inside the shop, far from where the shop
+    // (which never saw it go down) would have its start.
+    Play({{1, "down", {470.0f, 825.0f}}, {3, "up", {470.0f, 825.0f}}});
+    engine.RunFrames(1);
+    ASSERT_NE(engine::SceneManager::LoadSceneNow("SkinShop"), nullptr);
+    engine.RunFrames(30);
+    EXPECT_TRUE(DotLit(1));
+    EXPECT_FLOAT_EQ(Scroll()->horizontalNormalizedPosition(), 0.0f);
+}
