@@ -1,5 +1,8 @@
 // The skin shop as shipped in scenes/SkinShop.json, driven through its buttons and touches.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/ScrollRect.h"
@@ -319,4 +322,48 @@ TEST_F(SkinShopTest, ThePressThatOpenedTheShopMovesNoPage) {
     engine.RunFrames(30);
     EXPECT_TRUE(DotLit(1));
     EXPECT_FLOAT_EQ(Scroll()->horizontalNormalizedPosition(), 0.0f);
+}
+
+TEST_F(SkinShopTest, ASkinBoughtIsStillOwnedAfterTheProcessIsKilled) {
+    struct Case {
+        const char* when;
+        int framesAfterPress;
+        bool rollEnded;
+    };
+    for (const Case& c : {Case{"mid-roll", 30, false}, Case{"on the new-skin screen", 240, true}}) {
+        SCOPED_TRACE(c.when);
+        User::Unload();
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        User::Init();
+        UnlockAllBut("BALL", {14, 17});
+        User::SetCoin(100);
+        User::Save();
+
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The player buys, then the process dies without any chance to clean up.
+            SkinShop* shop = OpenShop(SkinShop::ESHOP::BALL);
+            if (!shop) _exit(3);
+            const engine::Vector2 at = Middle(Find("SkinShop", "ShopCanvas", "RandomButton"));
+            Play({{1, "down", at}, {2, "up", at}});
+            engine.RunFrames(c.framesAfterPress);
+            if (Loaded("NewSkin") != c.rollEnded) _exit(4);
+            raise(SIGKILL);
+            _exit(5);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "child exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        EXPECT_EQ(WTERMSIG(status), SIGKILL);
+
+        // The restart reads the profile file the killed process left.
+        User::Unload();
+        User::Init();
+        EXPECT_EQ(User::Coin(), 70);
+        const bool won14 = User::IsSkinUnlocked(14), won17 = User::IsSkinUnlocked(17);
+        EXPECT_NE(won14, won17);  // exactly one skin was bought
+        if (c.rollEnded) EXPECT_EQ(User::Item(), won14 ? 14 : 17);  // and chosen once the roll ended
+    }
 }
