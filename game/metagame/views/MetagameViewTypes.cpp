@@ -7,6 +7,7 @@
 #include "game/metagame/views/CuteItem.h"
 #include "game/metagame/views/NewSkin.h"
 #include "game/metagame/views/PageDots.h"
+#include "game/metagame/views/SkinCollectAfterWin.h"
 #include "game/metagame/views/SkinShop.h"
 #include "game/metagame/views/SkinUnlock.h"
 #include "game/metagame/views/TitleView.h"
@@ -31,5 +32,9 @@ void RegisterMetagameViewTypes(engine::TypeRegistry& r) {
         .Field("_eventSystem", &NewSkin::_eventSystem)
         .Field("_pivotRoot", &NewSkin::_pivotRoot)
         .Field("_pivot", &NewSkin::_pivot);
+    r.Component<SkinCollectAfterWin>("SkinCollectAfterWin")
+        .Field("globalLevelData", &SkinCollectAfterWin::globalLevelData)
+        .Field("everyWonLevels", &SkinCollectAfterWin::everyWonLevels)
+        .Method("OnNextLevel", &SkinCollectAfterWin::OnNextLevel);
     r.Component<SkinUnlock>("SkinUnlock").Base("UIMono").Field("_pivot", &SkinUnlock::_pivot).Method("ShowCloseBtn", &SkinUnlock::ShowCloseBtn);
 }
