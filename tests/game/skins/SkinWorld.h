@@ -68,9 +68,9 @@ protected:
         return s;
     }
 
-    SkinShop* OpenShop(SkinShop::ESHOP page) {
+    SkinShop* OpenShop(SkinShop::ESHOP page, int frames = 40) {
         SkinShop::shop = page;
-        if (!Open("SkinShop")) return nullptr;
+        if (!Open("SkinShop", frames)) return nullptr;
         return Find<SkinShop>("SkinShop", "ShopCanvas", "");
     }
 
