@@ -9,7 +9,13 @@
 namespace {
 
 class BackgroundSaveTest : public SkinWorld {};
-class QuitSaveTest : public pegfall::testing::LevelTest {};
+class QuitSaveTest : public pegfall::testing::LevelTest {
+protected:
+    void TearDown() override {
+        pegfall::testing::LevelTest::TearDown();
+        engine::Debug::SetFilter(engine::LogType::Exception);  // the run's release start-up filtered the log
+    }
+};
 
 }  // namespace
 

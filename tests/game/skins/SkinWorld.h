@@ -28,6 +28,8 @@ protected:
 
     void SetUp() override {
         MetagameWorld::SetUp();
+        // Every line reaches the log (a release start-up earlier in the process keeps only errors).
+        engine::Debug::SetFilter(engine::LogType::Exception);
         LoadTablesOnce();
         ASSERT_TRUE(pegfall::LoadBuildList());
         engine::AnalyticsSinks::Use(recorder);
