@@ -74,6 +74,18 @@ protected:
     };
     /// The view's counts; the base addresses none.
     virtual ElementCounts Counts() const { return {}; }
+    /// The counts of a view whose enumerations are `View::IMG`, `View::BTN` … `View::GO`.
+    template <class View>
+    static ElementCounts CountsOf() {
+        ElementCounts c;
+        c.img = static_cast<int>(View::IMG::Max);
+        c.btn = static_cast<int>(View::BTN::Max);
+        c.txt = static_cast<int>(View::TXT::Max);
+        c.rt = static_cast<int>(View::RT::Max);
+        c.inputFields = static_cast<int>(View::IF::Max);
+        c.go = static_cast<int>(View::GO::Max);
+        return c;
+    }
 
     std::vector<engine::Handle<engine::Text>> m_Txt;
     std::vector<engine::Handle<engine::Image>> m_Img;

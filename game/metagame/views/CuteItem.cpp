@@ -7,12 +7,7 @@
 
 using Moravel::Core::User;
 
-CuteItem::ElementCounts CuteItem::Counts() const {
-    ElementCounts c;
-    c.img = static_cast<int>(IMG::Max);
-    c.btn = static_cast<int>(BTN::Max);
-    return c;
-}
+CuteItem::ElementCounts CuteItem::Counts() const { return CountsOf<CuteItem>(); }
 
 void CuteItem::SetInfo(int inId, const std::string& inRes) {
     if (id_ == 0) {

@@ -40,16 +40,7 @@ std::string Lower(std::string s) {
 }
 }  // namespace
 
-NewSkin::ElementCounts NewSkin::Counts() const {
-    ElementCounts c;
-    c.img = static_cast<int>(IMG::Max);
-    c.btn = static_cast<int>(BTN::Max);
-    c.txt = static_cast<int>(TXT::Max);
-    c.rt = static_cast<int>(RT::Max);
-    c.inputFields = static_cast<int>(IF::Max);
-    c.go = static_cast<int>(GO::Max);
-    return c;
-}
+NewSkin::ElementCounts NewSkin::Counts() const { return CountsOf<NewSkin>(); }
 
 void NewSkin::ShowButton(BTN b, bool on) const {
     if (engine::Button* button = At(m_Btn, b)) button->gameObject()->SetActive(on);
@@ -133,27 +124,9 @@ void NewSkin::SetInfo() {
             ShowHighLight(false);
             break;
         }
-        case State::CLAIM:
-            SetText(TXT::Title, ExtensionMethod::Locale("NEWSKIN_TITLE_REWARD"));
-            ShowObject(GO::Gauge, false);
-            ShowButton(BTN::Next, false);
-            ShowButton(BTN::Claim, true);
-            ShowButton(BTN::Unlock, false);
-            ShowImage(IMG::Reward, false);
-            ShowImage(IMG::Dim, false);
-            SetRewardInfo();
-            ShowHighLight(true);
-            break;
+        case State::CLAIM: ShowModelLayout("NEWSKIN_TITLE_REWARD", BTN::Claim); break;
         case State::UNLOCKED:
-            SetText(TXT::Title, ExtensionMethod::Locale("NEWSKIN_TITLE_UNLOCK"));
-            ShowObject(GO::Gauge, false);
-            ShowButton(BTN::Next, false);
-            ShowButton(BTN::Claim, false);
-            ShowButton(BTN::Unlock, true);
-            ShowImage(IMG::Reward, false);
-            ShowImage(IMG::Dim, false);
-            SetRewardInfo();
-            ShowHighLight(true);
+            ShowModelLayout("NEWSKIN_TITLE_UNLOCK", BTN::Unlock);
             Moravel::Core::Analytics::EVENT_AdReward(
                 Moravel::Core::Analytics::Ad_Action::prompt,
                 std::string(Moravel::Core::AnalyticsString::ToString(Moravel::Core::AnalyticsString::AD_Placement::unlock_cool_)) +
@@ -162,6 +135,18 @@ void NewSkin::SetInfo() {
             break;
         case State::NONE: break;
     }
+}
+
+void NewSkin::ShowModelLayout(const char* titleKey, BTN button) {
+    SetText(TXT::Title, ExtensionMethod::Locale(titleKey));
+    ShowObject(GO::Gauge, false);
+    ShowButton(BTN::Next, false);
+    ShowButton(BTN::Claim, button == BTN::Claim);
+    ShowButton(BTN::Unlock, button == BTN::Unlock);
+    ShowImage(IMG::Reward, false);
+    ShowImage(IMG::Dim, false);
+    SetRewardInfo();
+    ShowHighLight(true);
 }
 
 void NewSkin::ShowAllCollected() {

@@ -72,6 +72,8 @@ private:
     void SetRewardInfo();
     void RefreshCurrentSkin(int skinId);
     void ShowAllCollected();
+    /// The turning model with `button` the only button shown (reward and unlock layouts).
+    void ShowModelLayout(const char* titleKey, BTN button);
     engine::Routine Co_Progress();
 
     void ShowButton(BTN b, bool on) const;

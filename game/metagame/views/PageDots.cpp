@@ -2,11 +2,7 @@
 
 #include "engine/ui/Image.h"
 
-PageDots::ElementCounts PageDots::Counts() const {
-    ElementCounts c;
-    c.img = static_cast<int>(IMG::Max);
-    return c;
-}
+PageDots::ElementCounts PageDots::Counts() const { return CountsOf<PageDots>(); }
 
 void PageDots::SetPage(int page) {
     if (engine::Image* i = (*this)[IMG::DotGrey_1]) i->SetEnabled(true);

@@ -42,16 +42,7 @@ constexpr float kGlideSpeed = 3.3f;
 constexpr float kTouchSlopPixels = 10.0f;
 }  // namespace
 
-SkinShop::ElementCounts SkinShop::Counts() const {
-    ElementCounts c;
-    c.img = static_cast<int>(IMG::Max);
-    c.btn = static_cast<int>(BTN::Max);
-    c.txt = static_cast<int>(TXT::Max);
-    c.rt = static_cast<int>(RT::Max);
-    c.inputFields = static_cast<int>(IF::Max);
-    c.go = static_cast<int>(GO::Max);
-    return c;
-}
+SkinShop::ElementCounts SkinShop::Counts() const { return CountsOf<SkinShop>(); }
 
 const char* SkinShop::ToString(ESHOP page) { return page == ESHOP::BALL ? "BALL" : "CUP"; }
 std::string SkinShop::ModelFolder(ESHOP page) { return page == ESHOP::BALL ? "Prefabs/New Balls/" : "Prefabs/Cups/"; }

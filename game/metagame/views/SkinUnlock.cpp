@@ -29,13 +29,7 @@ namespace {
 constexpr float kTurnDegreesPerSecond = 90.0f;
 }
 
-SkinUnlock::ElementCounts SkinUnlock::Counts() const {
-    ElementCounts c;
-    c.img = static_cast<int>(IMG::Max);
-    c.btn = static_cast<int>(BTN::Max);
-    c.txt = static_cast<int>(TXT::Max);
-    return c;
-}
+SkinUnlock::ElementCounts SkinUnlock::Counts() const { return CountsOf<SkinUnlock>(); }
 
 void SkinUnlock::Start() {
     User::Init();
