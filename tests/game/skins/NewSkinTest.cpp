@@ -189,3 +189,13 @@ TEST_F(NewSkinTest, WithNoCoolSkinLeftTheScreenSaysSoAndOffersNext) {
     Tap(Find("NewSkin", "NewSkinCanvas", "NextButton"));
     EXPECT_TRUE(Loaded("GameScene"));
 }
+
+TEST_F(NewSkinTest, AChosenSkinWithoutARecordIsReportedAndClaimStillLeads) {
+    User::SetSkin(999);
+    NewSkin* view = OpenNewSkin(NewSkin::From::SkinShop, 40);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Model(Pivot()), nullptr);
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& e) { return e.find("no skin record for id 999") != std::string::npos; }));
+    Tap(Find("NewSkin", "NewSkinCanvas", "ClaimButton"));
+    EXPECT_TRUE(Loaded("SkinShop"));
+}

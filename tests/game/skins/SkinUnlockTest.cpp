@@ -84,3 +84,17 @@ TEST_F(SkinUnlockTest, TheAdButtonDoesNothingAndCloseReturnsToTheGame) {
     EXPECT_FALSE(Loaded("SkinUnlock"));
     EXPECT_TRUE(Loaded("GameScene"));
 }
+
+TEST_F(SkinUnlockTest, AnUnknownSkinShowsNoModelButTheOfferStillCloses) {
+    for (int id : {0, -5, 999}) {
+        SCOPED_TRACE(id);
+        errors.clear();
+        ASSERT_NE(OpenOffer(id, 200), nullptr);
+        EXPECT_EQ(Model(Find("SkinUnlock", "PivotRoot", "Pivot")->transform()), nullptr);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors.front().find("no skin record for id " + std::to_string(id)), std::string::npos) << errors.front();
+        ASSERT_TRUE(Close()->activeInHierarchy());
+        Tap(Close());
+        EXPECT_TRUE(Loaded("GameScene"));
+    }
+}
