@@ -22,7 +22,6 @@ struct CommandLine {
     /// Game time of the screenshot; none: the last frame of the run.
     std::optional<double> screenshotAt;
     std::string scene;
-    std::optional<bool> dev;
     std::string assetsDir;
 
     // autoplay

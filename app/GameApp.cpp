@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/Autoplay.h"
+#include "app/BuildList.h"
 #include "app/GameTypes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
@@ -19,6 +20,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/net/WebRequests.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 #include "engine/runtime/EngineRuntime.h"
@@ -27,13 +29,17 @@
 #include "engine/storage/SceneFile.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/UiSystem.h"
+#include "game/framework/core/SlackErrorReporter.h"
 #include "game/framework/buildtools/BuildSetting.h"
+#include "game/metagame/profile/User.h"
 
 #ifndef PEGFALL_SOURCE_ASSETS
 #define PEGFALL_SOURCE_ASSETS "assets"
 #endif
 
 namespace pegfall {
+
+using engine::WebRequests;
 
 namespace fs = std::filesystem;
 
@@ -110,20 +116,10 @@ bool GameApp::SetUp() {
     if (!cl_.screenshotFile.empty() && cl_.screenshotAt) Screenshot::Request(cl_.screenshotFile, *cl_.screenshotAt);
 
     RegisterGameTypes();
+    // Development builds report errors to the team's chat when it is configured.
+    Moravel::Core::SlackErrorReporter::Install();
     SceneFile::Install();
-    const auto build = JsonParser::Parse(Resources::LoadText("scenes/BuildList.json").value_or(""), "scenes/BuildList.json");
-    std::vector<std::string> names;
-    if (build.ok && build.value.is_object() && build.value.contains("scenes") && build.value["scenes"].is_array()) {
-        for (const auto& n : build.value["scenes"]) {
-            if (n.is_string()) names.push_back(n.get<std::string>());
-        }
-    }
-    if (names.empty()) {
-        Debug::LogError("scenes/BuildList.json: " + (build.ok ? std::string("no \"scenes\" list of names") : build.error));
-        return false;
-    }
-    SceneManager::SetBuildList(names);
-    return true;
+    return LoadBuildList();
 }
 
 bool GameApp::LoadFirstScene() {
@@ -162,6 +158,9 @@ int GameApp::RunFrames() {
             const auto budget = std::chrono::microseconds(16'000);
             if (spent < budget) std::this_thread::sleep_for(budget - spent);
         } else {
+            // Headless frames take microseconds: while a web request runs, give the network up
+            // to a frame's length of real time between frames, as a windowed run would.
+            if (WebRequests::RunningCount() > 0) WebRequests::WaitForActivity(16);
             engine_->Frame(fixedFrame);
         }
         ++frames;
@@ -197,7 +196,10 @@ int GameApp::Run() {
     if (cl_.mode == CommandLine::Mode::Autoplay) return Autoplay::Run(*this);
     if (!SetUp()) return 1;
     if (!LoadFirstScene()) return 1;
-    return RunFrames();
+    const int rc = RunFrames();
+    // Quitting writes what changed in the profile since its last write.
+    Moravel::Core::User::Save();
+    return rc;
 }
 
 }  // namespace pegfall

@@ -1,7 +1,5 @@
 #include "engine/runtime/EngineRuntime.h"
 
-#include "engine/runtime/SceneSwitch.h"
-
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -48,10 +46,6 @@ void EngineRuntime::Install(Engine& engine) {
 
 void EngineRuntime::RegisterEngineTypes(TypeRegistry& registry) {
     RegisterCoreTypes(registry);
-    registry.Component<SceneSwitch>("SceneSwitch")
-        .Field("sceneName", &SceneSwitch::sceneName)
-        .Field("buildIndex", &SceneSwitch::buildIndex)
-        .Field("delay", &SceneSwitch::delay);
     RegisterPhysicsTypes(registry);
     RegisterRenderTypes(registry);
     RegisterTweenTypes(registry);
