@@ -10,6 +10,7 @@
 #include <random>
 
 #include "app/GameApp.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -230,7 +231,9 @@ Script::PegfallManager* Autoplay::OpenGameScene(GameApp& app, std::string& error
         error = "the scene \"" + first + "\" could not be loaded";
         return nullptr;
     }
-    for (int i = 0; i < 600 && !Script::PegfallManager::Instance; ++i) eng.Frame(kFrameSeconds);
+    for (int i = 0; i < 600 && !Script::PegfallManager::Instance && !engine::Application::quitRequested(); ++i) {
+        eng.Frame(kFrameSeconds);
+    }
     Script::PegfallManager* manager = Script::PegfallManager::Instance.get();
     if (!manager || !manager->gameState || !manager->globalLevelData) {
         error = "no PegfallManager with its game state and level data came up within 10 s";
@@ -285,11 +288,10 @@ AutoplayResult Autoplay::Play(GameApp& app, const AutoplayOptions& options) {
         manager->ShowCPIMaps();
         step();
     }
-    // The asked level, reached the way the result screens' next / previous buttons go.
-    if (options.level) {
-        int guard = 10000;
-        while (manager->globalLevelData->currentPlayingLevel < *options.level && guard-- > 0) manager->GotoNextLevel();
-        while (manager->globalLevelData->currentPlayingLevel > *options.level && guard-- > 0) manager->GotoPrevLevel();
+    // The asked level with the map that the result screens' next / previous buttons would
+    // reach, set up in one move whatever the distance.
+    if (options.level && *options.level != manager->globalLevelData->currentPlayingLevel) {
+        manager->GotoLevel(*options.level);
         step(2);
     }
     r.level = manager->globalLevelData->currentPlayingLevel;
@@ -339,6 +341,11 @@ AutoplayResult Autoplay::Play(GameApp& app, const AutoplayOptions& options) {
     auto now = [&] { return t0 < 0 ? 0.0 : Time::time - t0; };
 
     while (true) {
+        // Ctrl-C or a TERM signal (the engine turns both into a quit request) ends the run.
+        if (engine::Application::quitRequested()) {
+            r.outcome = "interrupted";
+            break;
+        }
         if (t0 < 0 && state() == GameState::Running) t0 = Time::time;
         if (t0 >= 0 && Time::time - t0 > options.maxSeconds) break;
         if (t0 < 0 && Time::time - runStart > options.maxSeconds) break;
@@ -406,7 +413,9 @@ AutoplayResult Autoplay::Play(GameApp& app, const AutoplayOptions& options) {
     const AutoplayResult played = finish();
 
     // A screenshot asked for a moment after the decision (--screenshot/--at) still gets its frame.
-    for (int i = 0; i < 60 * 30 && engine::Screenshot::pendingCount() > 0 && Time::time - runStart < options.maxSeconds; ++i) {
+    for (int i = 0; i < 60 * 30 && engine::Screenshot::pendingCount() > 0 && Time::time - runStart < options.maxSeconds &&
+                    !engine::Application::quitRequested();
+         ++i) {
         step();
     }
 
@@ -432,9 +441,10 @@ int Autoplay::Run(GameApp& app) {
     o.inputFile = cl.inputFile;
     o.cpiMaps = cl.cpi;
     const AutoplayResult r = Autoplay::Play(app, o);
+    const bool shot = app.FinishScreenshot();
     std::printf("%s\n", r.ToJson().c_str());
     std::fflush(stdout);
-    return r.completed ? 0 : 1;
+    return r.completed && shot ? 0 : 1;
 }
 
 }  // namespace pegfall

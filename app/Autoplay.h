@@ -59,7 +59,7 @@ struct AutoplayResult {
     std::string mapName;
     bool cpiMaps = false;
     std::string aim;
-    /// "success", "fail" or "timeout".
+    /// "success", "fail", "timeout" or "interrupted" (a quit request: Ctrl-C, a TERM signal).
     std::string outcome = "timeout";
     int stars = 0;
     /// The goal's total: the summed weight of the balls that reached it.

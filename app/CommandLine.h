@@ -19,7 +19,8 @@ struct CommandLine {
     std::string logFile;
     std::string inputFile;
     std::string screenshotFile;
-    double screenshotAt = 0.0;
+    /// Game time of the screenshot; none: the last frame of the run.
+    std::optional<double> screenshotAt;
     std::string scene;
     std::string assetsDir;
 

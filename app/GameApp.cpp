@@ -81,11 +81,27 @@ bool GameApp::SetUp() {
     }
     if (!cl_.dataDir.empty()) Application::SetPersistentDataPath(cl_.dataDir);
     SettingsStore::Reload();
-    Resources::SetRoot(FindAssets(cl_.assetsDir));
+    const std::string assets = FindAssets(cl_.assetsDir);
+    {
+        // Said once, plainly, before anything tries to read from it.
+        std::error_code ec;
+        if (!fs::is_regular_file(fs::path(assets) / "scenes" / "BuildList.json", ec)) {
+            std::fprintf(stderr, "pegfall: the assets folder %s was not found%s\n", assets.c_str(),
+                         fs::is_directory(assets, ec) ? " (it has no scenes/BuildList.json)" : "");
+            return false;
+        }
+    }
+    Resources::SetRoot(assets);
+    if (cl_.dev) Moravel::BuildTools::BuildSetting::SetDevOverride(*cl_.dev);
     Random::InitState(cl_.seed);
 
     engine_ = std::make_unique<Engine>();
     windowed_ = !cl_.headless && HasDisplay();
+    if (!cl_.headless && !windowed_ && cl_.screenshotFile.empty() && cl_.mode != CommandLine::Mode::Autoplay) {
+        std::fprintf(stderr,
+                     "pegfall: no display, so the game runs headless and shows nothing; add --screenshot FILE.png "
+                     "(and --at SECONDS) to see a frame, or see README for a window under Xvfb\n");
+    }
 
     EngineRuntime::Install(*engine_);
     InputSystem* input = InputSystem::Install(*engine_);
@@ -97,7 +113,7 @@ bool GameApp::SetUp() {
     ao.headless = !windowed_;
     AudioSystem::Install(*engine_, ao);
     if (input && !cl_.inputFile.empty() && !input->LoadScript(cl_.inputFile)) return false;
-    if (!cl_.screenshotFile.empty()) Screenshot::Request(cl_.screenshotFile, cl_.screenshotAt);
+    if (!cl_.screenshotFile.empty() && cl_.screenshotAt) Screenshot::Request(cl_.screenshotFile, *cl_.screenshotAt);
 
     RegisterGameTypes();
     // Development builds report errors to the team's chat when it is configured.
@@ -123,13 +139,13 @@ int GameApp::RunFrames() {
         if (cl_.seconds && Time::time >= *cl_.seconds - 1e-6) break;
         if (!windowed_) {
             // Headless runs without a budget stop after their screenshot, or after a minute.
-            if (!cl_.frames && !cl_.seconds &&
-                (!cl_.screenshotFile.empty() ? Time::time > cl_.screenshotAt + 0.05 : Time::time >= 60.0)) {
+            const bool timedShot = !cl_.screenshotFile.empty() && cl_.screenshotAt;
+            if (!cl_.frames && !cl_.seconds && (timedShot ? Time::time > *cl_.screenshotAt + 0.05 : Time::time >= 60.0)) {
                 break;
             }
             // Game time stands still while the game is paused: a headless run also ends a minute
             // of frames after its game-time budget would have.
-            const double budget = cl_.seconds ? *cl_.seconds : (cl_.screenshotFile.empty() ? 60.0 : cl_.screenshotAt);
+            const double budget = cl_.seconds ? *cl_.seconds : (timedShot ? *cl_.screenshotAt : 60.0);
             if (!cl_.frames && Time::unscaledTime > budget + 60.0) break;
         }
         if (windowed_) {
@@ -149,10 +165,31 @@ int GameApp::RunFrames() {
         }
         ++frames;
     }
+    const bool shot = FinishScreenshot();
     Scene* s = SceneManager::GetActiveScene();
     std::printf("pegfall: %lld frames, %.2f s of game time, scene \"%s\", %s\n", static_cast<long long>(frames), Time::time,
                 s ? s->name().c_str() : "(none)", windowed_ ? "windowed" : "headless");
-    return 0;
+    return shot ? 0 : 1;
+}
+
+bool GameApp::FinishScreenshot() {
+    using namespace engine;
+    if (cl_.screenshotFile.empty() || !engine_) return true;
+    if (!cl_.screenshotAt) {
+        // The last frame: drawn once more, without moving the game on.
+        Screenshot::Request(cl_.screenshotFile, Time::time);
+        engine_->Frame(0.0f);
+    }
+    for (const Screenshot::Result& r : Screenshot::results()) {
+        if (r.path == cl_.screenshotFile) {
+            if (r.ok) return true;
+            std::fprintf(stderr, "pegfall: the screenshot %s could not be written\n", cl_.screenshotFile.c_str());
+            return false;
+        }
+    }
+    std::fprintf(stderr, "pegfall: the screenshot %s was not taken: the run ended at %.2f s of game time, before --at %.2f\n",
+                 cl_.screenshotFile.c_str(), Time::time, cl_.screenshotAt.value_or(Time::time));
+    return false;
 }
 
 int GameApp::Run() {

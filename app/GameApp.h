@@ -17,7 +17,8 @@ public:
     explicit GameApp(CommandLine commandLine);
     ~GameApp();
 
-    /// The exit code: 0 for a run that completed, 1 when set-up or the first scene failed.
+    /// The exit code: 0 for a run that completed, 1 when set-up or the first scene failed or an
+    /// asked screenshot was not written.
     int Run();
 
     /// Sets up everything but does not run (tools and tests). False with an error logged on failure.
@@ -26,6 +27,10 @@ public:
     const CommandLine& commandLine() const { return cl_; }
     /// Whether the run has a real window (false when headless or no display exists).
     bool windowed() const { return windowed_; }
+    /// At the end of a run: captures the last frame when --screenshot came without --at, then
+    /// checks that the asked screenshot was written. False, with the reason on stderr, when it
+    /// was not (its time never came, or the file could not be written).
+    bool FinishScreenshot();
 
 private:
     bool LoadFirstScene();

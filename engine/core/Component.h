@@ -36,6 +36,8 @@ public:
     /// Enabled and its object active in the hierarchy.
     bool isActiveAndEnabled() const;
     bool started() const { return started_; }
+    /// True once Awake has run (an object never active yet has not woken its components).
+    bool awoken() const { return awoken_; }
     /// True once Destroy was asked for this component or its object.
     bool destroying() const { return destroying_; }
 

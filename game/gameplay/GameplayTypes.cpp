@@ -108,6 +108,7 @@ void RegisterGameplayCoreTypes(engine::TypeRegistry& registry) {
 
     registry.Component<GameClearCheckerByBallWeight>("GameClearCheckerByBallWeight")
         .Field("globalLevelData", &GameClearCheckerByBallWeight::globalLevelData)
+        .Field("scoreValue", &GameClearCheckerByBallWeight::scoreValue)
         .Field("successStar", &GameClearCheckerByBallWeight::successStar)
         .Field("text", &GameClearCheckerByBallWeight::text)
         .Field("starGuage", &GameClearCheckerByBallWeight::starGuage)

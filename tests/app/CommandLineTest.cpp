@@ -16,7 +16,8 @@ TEST(CommandLine, ParsesARunAndAnAutoplay) {
     EXPECT_EQ(run->seed, 7u);
     EXPECT_EQ(run->dataDir, "/tmp/x");
     EXPECT_EQ(run->screenshotFile, "a.png");
-    EXPECT_DOUBLE_EQ(run->screenshotAt, 1.0);
+    ASSERT_TRUE(run->screenshotAt);
+    EXPECT_DOUBLE_EQ(*run->screenshotAt, 1.0);
 
     auto ap = CommandLine::Parse({"autoplay", "--level", "3", "--aim", "angle:-20", "--cpi"}, err);
     ASSERT_TRUE(ap) << err;

@@ -13,6 +13,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "game/gameplay/input/InputManager.h"
 #include "game/gameplay/level/PegfallManager.h"
 #include "game/gameplay/shared/BoardCues.h"
 #include "game/gameplay/shared/ITriggerEnterCustom.h"
@@ -31,6 +32,9 @@ constexpr float kBombScale = 4.0f;
 constexpr float kBombSeconds = 1.0f;
 
 float Now() { return Time::timeF(); }
+
+// The input's trail switch: a ball shows its trail only while trails are on.
+bool TrailsOn() { return !InputManager::Instance || InputManager::Instance->ballTrailOn; }
 
 }  // namespace
 
@@ -68,7 +72,7 @@ void Ball::Init() {
     isReadyToEffected = true;
     if (trail) {
         trail->startWidth = firstTrailWidth;
-        trail->SetEnabled(true);
+        trail->SetEnabled(TrailsOn());
     }
     if (cachedRigidBody2D) cachedRigidBody2D->SetMass(initialMass);
     score = 1.0f;
@@ -168,25 +172,36 @@ void Ball::ScaleModify(float scaleModifier, const std::shared_ptr<engine::Materi
 
 void Ball::BurstBomb(const std::shared_ptr<engine::Material>& changeColorMat) {
     auto manager = Script::PegfallManager::Instance;
+    // Everything the burst needs is taken from the bomb first, and the bomb leaves the board
+    // before it releases its balls: at the ball cap the registry trims its oldest entry, which
+    // may be this bomb, and the pool then hands this very object out again as a released ball.
+    // Removing the bomb last would send that live ball back to the pool.
     const Vector3 at = cachedTransform->position();
+    const int count = onBombBallCount;
+    const engine::Handle<engine::GameObject> effector = lastEffector;
+    const engine::ObjectTemplate explosionFx = explosion;
+    const engine::ObjectTemplate bombFx = onBombEffect;
+    // The reset below ends the bomb's timeline, whose callback holds `changeColorMat`.
+    const std::shared_ptr<engine::Material> colorMat = changeColorMat;
     Script::BoardCues::Raise(Script::BoardCue::Kind::Bomb, at);
+    if (manager) manager->DestroyBall(this);
+    // From here on `this` may be one of the released balls.
     if (manager) {
-        for (int i = 0; i < onBombBallCount; ++i) {
+        for (int i = 0; i < count; ++i) {
             Ball* released = manager->InstantiateBall(at, true);
             if (!released) break;
             released->Init();
             const float f = engine::Random::Range(0.75f, 1.5f);
-            released->SetLastEffectorAndReEffectDelay(1.0f, lastEffector.get(), true);
-            released->ScaleModify(f, changeColorMat);
+            released->SetLastEffectorAndReEffectDelay(1.0f, effector.get(), true);
+            released->ScaleModify(f, colorMat);
         }
     }
-    if (explosion) {
-        if (auto* fx = engine::ObjectPool::Spawn(*explosion.root(), at)) engine::ObjectPool::Despawn(fx, 0.3f);
+    if (explosionFx) {
+        if (auto* fx = engine::ObjectPool::Spawn(*explosionFx.root(), at)) engine::ObjectPool::Despawn(fx, 0.3f);
     }
-    if (onBombEffect) {
-        if (auto* fx = engine::ObjectPool::Spawn(*onBombEffect.root(), at)) engine::ObjectPool::Despawn(fx, 5.0f);
+    if (bombFx) {
+        if (auto* fx = engine::ObjectPool::Spawn(*bombFx.root(), at)) engine::ObjectPool::Despawn(fx, 5.0f);
     }
-    if (manager) manager->DestroyBall(this);
 }
 
 void Ball::StartFallingIntoBlackHole(const Vector3& transformPosition, float sinkingDuration) {
@@ -212,7 +227,7 @@ void Ball::StartFallingIntoBlackHole(const Vector3& transformPosition, float sin
                 cachedRigidBody2D->SetBodyType(engine::RigidbodyType2D::Dynamic);
                 cachedRigidBody2D->SetVelocity({0.0f, -3.0f});
             }
-            if (trail) trail->SetEnabled(true);
+            if (trail) trail->SetEnabled(TrailsOn());
         })
         .SetLink(*gameObject());
 }

@@ -64,8 +64,9 @@ public:
     void FixedUpdate() override;
     void OnDestroy() override;
 
-    /// Resets the ball for (re)use: first radius, materials, scale, mass, trail; ready; score 1;
-    /// no last effector; bomb and black-hole timelines stopped. Keeps initializeDelay.
+    /// Resets the ball for (re)use: first radius, materials, scale, mass, trail (shown only while
+    /// the input's trail switch is on); ready; score 1; no last effector; bomb and black-hole
+    /// timelines stopped. Keeps initializeDelay.
     void Init() override;
     /// Puts `mat` into the colour slot.
     void ColorMaterialChange(const std::shared_ptr<engine::Material>& mat);

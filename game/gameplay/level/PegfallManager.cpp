@@ -1,5 +1,6 @@
 #include "game/gameplay/level/PegfallManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Application.h"
@@ -10,6 +11,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/pool/ObjectPool.h"
 #include "engine/reactive/Observables.h"
+#include "engine/sdk/PublisherSdk.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/gameplay/ball/Ball.h"
@@ -28,7 +30,7 @@ PegfallManager::PegfallManager() = default;
 PegfallManager::~PegfallManager() = default;
 
 void PegfallManager::Awake() {
-    // (The publisher SDK set-up call belongs here, first, once engine/sdk offers a publisher SDK.)
+    engine::PublisherSdk::Initialize();
     sceneLoadTime = Time::time;
 
     switch (engine::Application::platform()) {
@@ -203,6 +205,7 @@ void PegfallManager::Init() {
     jointBreakEventCount.SetValue(0);
     ResetChains();
     ResetCamera();
+    ResetCoke();
 }
 
 void PegfallManager::OnGameStart() {
@@ -216,6 +219,8 @@ void PegfallManager::RetryCurrentLevel() {
     ClearBall();
     auto [index, map] = GetCurrentLevelTuple();
     (void)index;
+    // A retried level is the same board as the first try, not one with its obstacles gone.
+    ResetBoard(map);
     if (map && globalLevelData) InitLevelMap(globalLevelData->currentPlayingLevel, map);
     if (gameState) gameState->CurrentState.SetValue(GameState::WaitingForStarting);
     if (gotoFirstUIEvent) gotoFirstUIEvent->Raise();
@@ -229,7 +234,8 @@ void PegfallManager::GotoNextLevel() {
     if (target) {
         if (shown) shown->SetActive(false);
         target->SetActive(true);
-        InitLevelMap(globalLevelData ? globalLevelData->currentPlayingLevel + 1 : 0, target);
+        ResetBoard(target);
+        InitLevelMap(globalLevelData ? std::min(globalLevelData->currentPlayingLevel, kMaxLevelIndex - 1) + 1 : 0, target);
     }
     if (gameState) gameState->CurrentState.SetValue(GameState::WaitingForStarting);
     if (gotoFirstUIEvent) gotoFirstUIEvent->Raise();
@@ -243,7 +249,29 @@ void PegfallManager::GotoPrevLevel() {
     if (target) {
         if (shown) shown->SetActive(false);
         target->SetActive(true);
-        InitLevelMap(globalLevelData ? globalLevelData->currentPlayingLevel - 1 : 0, target);
+        ResetBoard(target);
+        InitLevelMap(globalLevelData ? std::max(globalLevelData->currentPlayingLevel, kMinLevelIndex + 1) - 1 : 0, target);
+    }
+    if (gameState) gameState->CurrentState.SetValue(GameState::WaitingForStarting);
+    if (gotoFirstUIEvent) gotoFirstUIEvent->Raise();
+}
+
+void PegfallManager::GotoLevel(int level) {
+    level = std::clamp(level, kMinLevelIndex, kMaxLevelIndex);
+    Init();
+    ClearBall();
+    const int count = static_cast<int>(levelMaps.size());
+    const int shownIndex = LastShownLevelIndex();
+    if (count > 0 && globalLevelData) {
+        // As many next (or previous) moves as the levels between, each one map further round.
+        const long long steps = static_cast<long long>(level) - globalLevelData->currentPlayingLevel;
+        const int from = shownIndex < 0 ? 0 : shownIndex;
+        const int target = static_cast<int>((((from + steps) % count) + count) % count);
+        for (int i = 0; i < count; ++i) {
+            if (levelMaps[i]) levelMaps[i]->SetActive(i == target);
+        }
+        ResetBoard(levelMaps[target].get());
+        InitLevelMap(level, levelMaps[target].get());
     }
     if (gameState) gameState->CurrentState.SetValue(GameState::WaitingForStarting);
     if (gotoFirstUIEvent) gotoFirstUIEvent->Raise();
@@ -275,11 +303,7 @@ Ball* PegfallManager::InstantiateBall(const engine::Vector3& spawnPosition, bool
         engine::ObjectPool::Despawn(go);
         return nullptr;
     }
-    ball->Init();
-    if (ball->trail) {
-        const bool trailOn = InputManager::Instance ? InputManager::Instance->ballTrailOn : true;
-        ball->trail->SetEnabled(trailOn);
-    }
+    ball->Init();  // shows the trail only while the input's trail switch is on
     // A ball the pool hands out again replaces the entry of its earlier life: that entry would
     // count twice against the cap and, trimmed later, would send the live ball back to the pool.
     std::erase_if(ballList, [ball](const engine::Handle<Ball>& h) { return h.get() == ball; });

@@ -118,9 +118,14 @@ public:
     void GotoNextLevel();
     /// Back to the waiting screen with the previous map (cyclic) and level number - 1.
     void GotoPrevLevel();
+    /// Back to the waiting screen with the level of progression index `level` (clamped to
+    /// kMinLevelIndex..kMaxLevelIndex) and the map that as many next / previous moves would
+    /// show, in one reset whatever the distance (tools and tests).
+    void GotoLevel(int level);
     /// Wins the level at once (debug).
     void ForceSuccessTest();
-    /// Resets what a run changed: time scale 1, finale stopped, fresh chains, camera reset.
+    /// Resets what a run changed: time scale 1, finale stopped, fresh chains, camera reset, the
+    /// bottle whole again and back to its waiting place.
     void Init() override;
 
     /// A ball from the pool at `spawnPosition` (spread by up to 0.5 in x and 0.2 in y when
@@ -144,8 +149,13 @@ public:
     void SetVirtualCameraFollowTarget(ChainManager* chainManager);
     void ShowCPIMaps();
     void ShowNormalMaps();
-    /// The stored "lastClearLevel" (-1 when none).
+    /// The stored "lastClearLevel" (-1 when none). A stored value outside -1..kMaxLevelIndex - 1
+    /// (the next level's number must still fit) is clamped into it, and logged.
     static int GetLastClearLevel();
+    /// The range of progression indices: the level shown (index + 1) and the screens' level
+    /// number (last cleared + 2) stay within a 32-bit integer; moves stop at the ends.
+    static constexpr int kMaxLevelIndex = 2147483647 - 2;
+    static constexpr int kMinLevelIndex = -kMaxLevelIndex;
 
     /// Seconds of game time since the manager's scene was loaded (the time the logs write).
     float TimeSinceLevelLoad() const;
@@ -165,6 +175,9 @@ private:
     void SetLevelMaps(bool onCPITest);
     static void SetLastClearLevel(int levelIndex);
     void InitLevelMap(int levelByTotalPlayCount, engine::GameObject* map);
+    /// Puts back what a run broke on `map`: every obstacle and bomb whole again with its count,
+    /// model and label, and every pin a blast knocked loose back in its place.
+    static void ResetBoard(engine::GameObject* map);
     std::tuple<int, engine::GameObject*> GetCurrentLevelTuple() const;
     std::tuple<int, engine::GameObject*, engine::GameObject*> GetPrevLevelTuple() const;
     std::tuple<int, engine::GameObject*, engine::GameObject*> GetNextLevelTuple() const;
@@ -180,6 +193,12 @@ private:
     void SetChainBreakObserver(float waitForSeconds);
     void StopChainBreakObserver();
     void MoveCoke(const engine::Vector3& target);
+    /// Shows or hides the bottle's parts (hidden from its burst to the next reset).
+    void ShowCoke(bool shown);
+    /// The bottle whole and back to its waiting place (every reset).
+    void ResetCoke();
+    /// Glides the camera's follow offset to `height` above its target (keeping x and z).
+    void GlideCameraLevelWithTarget(float height);
     void ShowCokeExplosion(std::function<void()> completeCallback);
 
     std::vector<engine::Handle<DefaultNamespace::Ball>> ballList;

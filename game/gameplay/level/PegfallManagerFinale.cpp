@@ -28,6 +28,13 @@ constexpr float kCokeMoveSeconds = 2.0f;
 constexpr float kCokeDropPerChain = 6.0f;
 // Units the explosion appears below the last broken chain.
 constexpr float kExplosionBelowChain = 15.0f;
+// Seconds the burst stays on screen before the win is booked and the success panel covers it.
+constexpr float kBurstOnScreenSeconds = 1.0f;
+// Seconds the camera takes to glide to a new follow offset.
+constexpr float kCameraGlideSeconds = 1.0f;
+// Units the camera looks down on the bottle from: the pile around it and the spray above it
+// are in view, the empty floor below mostly not.
+constexpr float kCameraAboveBottle = 6.0f;
 
 }  // namespace
 
@@ -70,6 +77,18 @@ void PegfallManager::SetUpCamera() {
     vCamTransposer = camera;
     initFov = camera->fieldOfView;
     initFollowTargetPosition = camera->followOffset;
+}
+
+void PegfallManager::ShowCoke(bool shown) {
+    if (!coke) return;
+    // The bottle's parts, not the bottle: its tweens are linked to it and must keep running.
+    for (engine::Transform* part : coke->transform()->children()) part->gameObject()->SetActive(shown);
+}
+
+void PegfallManager::ResetCoke() {
+    // Every waiting screen has the bottle whole at its waiting place, whatever the run did.
+    ShowCoke(true);
+    if (coke && cokeInitPosition) MoveCoke(cokeInitPosition->position());
 }
 
 void PegfallManager::ResetCamera() {
@@ -150,15 +169,19 @@ void PegfallManager::SetVirtualCameraFollowTarget(ChainManager* chainManager) {
     t = std::min(t, static_cast<int>(chains.size()) - 1);
     if (chains[t]) camera->SetFollow(chains[t]->transform());
     if (t == 0) return;
+    GlideCameraLevelWithTarget(0.0f);
+}
 
+void PegfallManager::GlideCameraLevelWithTarget(float height) {
+    if (!camera) return;
     vCamFollowSeq.Kill();
     vCamFollowOffset = camera->followOffset;
-    const Vector3 end{initFollowTargetPosition.x, 0.0f, initFollowTargetPosition.z};
+    const Vector3 end{initFollowTargetPosition.x, height, initFollowTargetPosition.z};
     engine::VirtualCamera* cam = camera.get();
     vCamFollowSeq = engine::Tweens::Sequence();
     vCamFollowSeq
         .Append(engine::Tweens::To([this] { return vCamFollowOffset; }, [this](const Vector3& v) { vCamFollowOffset = v; },
-                                   end, 1.0f)
+                                   end, kCameraGlideSeconds)
                     .SetEase(engine::Ease::InSine))
         .OnUpdate([this, cam] {
             if (camera.get() == cam) cam->followOffset = vCamFollowOffset;
@@ -176,6 +199,13 @@ void PegfallManager::ShowCokeExplosion(std::function<void()> completeCallback) {
         Debug::LogError("[PegfallManager] coke is not set; the win is booked without the explosion");
         if (completeCallback) completeCallback();
         return;
+    }
+
+    // The camera goes down to the bottle, so the player sees it shake and burst: the burst sits
+    // on the bottle, below the last chain, out of the view that follows the chains.
+    if (camera) {
+        camera->SetFollow(coke->transform());
+        GlideCameraLevelWithTarget(kCameraAboveBottle);
     }
 
     engine::Transform* t = coke->transform();
@@ -201,10 +231,13 @@ void PegfallManager::ShowCokeExplosion(std::function<void()> completeCallback) {
                                                Vector3::up() * kExplosionBelowChain;
                             engine::GameObject* fx = engine::ObjectPool::Spawn(*cokeExplosionPrefab.root(), at);
                             if (fx) engine::ObjectPool::Despawn(fx, 0.3f);
+                            // Burst: the bottle is gone until the next run puts it back.
+                            ShowCoke(false);
                         })
+        // The burst is seen before the success panel covers the board.
+        .AppendInterval(kBurstOnScreenSeconds)
         .OnComplete([this, run, completeCallback = std::move(completeCallback)] {
             if (run != runId) return;
-            if (cokeRunningPosition) MoveCoke(cokeRunningPosition->position());
             if (completeCallback) completeCallback();
         })
         .SetLink(*coke);

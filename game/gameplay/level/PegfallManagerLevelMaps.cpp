@@ -5,11 +5,13 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/storage/SettingsStore.h"
+#include "game/gameplay/chains/Pin.h"
 #include "game/gameplay/input/InputManager.h"
 #include "game/gameplay/level/LevelMapManager.h"
 #include "game/gameplay/level/PegfallManager.h"
 #include "game/metagame/profile/User.h"
 #include "game/triggers/clear/GameClearCheckerByBallWeight.h"
+#include "game/triggers/obstacles/BallObstacleBase.h"
 
 using engine::Debug;
 using engine::GameObject;
@@ -63,7 +65,20 @@ void PegfallManager::SetLevelMaps(bool useCpiMaps) {
     }
 }
 
-int PegfallManager::GetLastClearLevel() { return engine::SettingsStore::GetInt(kLastClearLevelKey, -1); }
+int PegfallManager::GetLastClearLevel() {
+    const int stored = engine::SettingsStore::GetInt(kLastClearLevelKey, -1);
+    const int clamped = std::clamp(stored, -1, kMaxLevelIndex - 1);
+    if (clamped != stored) {
+        // Said once per value: the screens read this every time they show the level.
+        static int reported = -1;
+        if (reported != stored) {
+            reported = stored;
+            Debug::LogError("[PegfallManager] the stored \"lastClearLevel\" " + std::to_string(stored) +
+                            " is out of range; taken as " + std::to_string(clamped));
+        }
+    }
+    return clamped;
+}
 
 void PegfallManager::SetLastClearLevel(int levelIndex) { engine::SettingsStore::SetInt(kLastClearLevelKey, levelIndex); }
 
@@ -86,6 +101,18 @@ void PegfallManager::InitLevelMap(int levelByTotalPlayCount, GameObject* map) {
     if (InputManager::Instance) InputManager::Instance->Init();
     if (clearCheckGuage) clearCheckGuage->Init(setting);
     levelSettings = setting;
+}
+
+void PegfallManager::ResetBoard(GameObject* map) {
+    if (!map) return;
+    // Broken obstacles are switched off: look through inactive objects too. A piece that never
+    // woke (a pin look of another theme) has nothing to put back yet.
+    for (auto* obstacle : map->GetComponentsInChildren<CustomTrigger::BallObstacleBase>(true)) {
+        if (obstacle->awoken()) obstacle->Init();
+    }
+    for (auto* pin : map->GetComponentsInChildren<CustomTrigger::Pin>(true)) {
+        if (pin->awoken()) pin->Init();
+    }
 }
 
 std::tuple<int, GameObject*> PegfallManager::GetCurrentLevelTuple() const {

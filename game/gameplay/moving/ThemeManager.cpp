@@ -16,6 +16,8 @@ void ThemeManager::Start() {
         engine::Debug::LogError("[ThemeManager] '" + gameObject()->name + "' has no theme: the decoration stays as placed");
         return;
     }
+    // The player's stored choice comes back when the board starts.
+    theme->Init();
     std::shared_ptr<Theme> watched = theme;
     themeWatch = engine::Observables::EveryValueChanged([watched] { return watched->RuntimeTheme.Value(); })
                      .Subscribe([this](Theme::gameTheme value) { Apply(value); });

@@ -9,7 +9,8 @@
 
 namespace Script {
 
-/// Shows the board decoration of the current theme and hides the other two, from its start on.
+/// Reads the stored theme when it starts, then shows the board decoration of the current theme
+/// and hides the other two.
 class ThemeManager : public engine::Component {
 public:
     std::string TypeName() const override { return "ThemeManager"; }

@@ -7,6 +7,7 @@
 #include "engine/reactive/Observables.h"
 #include "engine/render/TextMesh.h"
 #include "game/gameplay/ball/Ball.h"
+#include "game/gameplay/level/PegfallManager.h"
 
 namespace Script::CustomTrigger {
 
@@ -51,6 +52,10 @@ void GameClearCheckerByBallWeight::TriggerEnterByRaycast(DefaultNamespace::Ball*
     if (!host) return;
     totalScore += host->score;
     host->EffectedByClearChecker(gameObject());
+    // The score is the weighed total until a chain breaks: the first-line break takes the score
+    // as the base that the chains below multiply, and later weighing must not undo that.
+    const auto manager = Script::PegfallManager::Instance;
+    if (scoreValue && (!manager || manager->jointBreakEventCount.Value() == 0)) scoreValue->RuntimeValue = totalScore;
 }
 
 int GameClearCheckerByBallWeight::CurrentStar() const {

@@ -7,6 +7,7 @@
 #include "engine/core/Vector3.h"
 #include "engine/reactive/Subscription.h"
 #include "game/gameplay/GameplayTypes.h"
+#include "game/gameplay/shared/FloatVariable.h"
 #include "game/gameplay/shared/IClearChecker.h"
 #include "game/gameplay/shared/IInitializable.h"
 #include "game/gameplay/shared/ITriggerEnterCustom.h"
@@ -21,7 +22,8 @@ namespace Script::CustomTrigger {
 
 /// The goal at the bottom of the board: weighs every ball that crosses it once, shows the total
 /// against the one-star goal as a text and a bar, and tells the level manager the stars reached
-/// and whether the level is cleared.
+/// and whether the level is cleared. Until the first chain of the finale breaks, the level's
+/// score value follows the total; from then on the chains multiply that base.
 class GameClearCheckerByBallWeight : public engine::Component,
                                      public ITriggerEnterCustom,
                                      public IClearChecker,
@@ -59,6 +61,8 @@ private:
 
     std::shared_ptr<LevelSettings> levelSettings;
     std::shared_ptr<PlayingLevelData> globalLevelData;
+    /// The level's score value (the same asset as the input manager's and the chains').
+    std::shared_ptr<FloatVariable> scoreValue;
     int successStar = 3;
     engine::Handle<engine::TextMesh> text;
     engine::Handle<engine::Transform> starGuage;

@@ -35,6 +35,14 @@ void GameClearGuage::Start() {
         .Subscribe([this](const int64_t&) { UpdateLine(); });
 }
 
+void GameClearGuage::OnDestroy() {
+    // The tween is linked to this component; killed only later by the tween system, its end
+    // would call back into a gauge that no longer exists.
+    tearingDown = true;
+    gameClearCheckStream.Dispose();
+    lineHeightSeq.Kill();
+}
+
 void GameClearGuage::UpdateLine() {
     if (guageLineRayCastStartPoints.empty() || !guageLine) return;
     currenTopOfGuagePointIndex = 0;
@@ -67,7 +75,9 @@ void GameClearGuage::UpdateLine() {
             if (guageLine) line->SetPosition(nextGuagePosition);
         })
         // Finishing kills the sequence too, so this covers both endings.
-        .OnKill([this] { UpdateStars(); })
+        .OnKill([this] {
+            if (!tearingDown) UpdateStars();
+        })
         .SetLink(*this);
 }
 

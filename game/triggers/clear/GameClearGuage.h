@@ -32,6 +32,8 @@ public:
     int currenTopOfGuagePointIndex = 0;
 
     void Start() override;
+    /// Ends the periodic check and the line tween with the gauge.
+    void OnDestroy() override;
 
     int CurrentStar() const override { return currentStar; }
     /// One star is enough here.
@@ -52,6 +54,8 @@ private:
     engine::Vector3 nextGuagePosition{};
     engine::Ease moveEase = engine::Ease::OutBack;
     int currentStar = 0;
+    /// Set while the gauge is being destroyed: the line tween's end then lights nothing.
+    bool tearingDown = false;
 };
 
 }  // namespace Script::CustomTrigger

@@ -41,6 +41,7 @@ void RegisterInGameUiTypes(engine::TypeRegistry& registry) {
         .Field("globalLevelData", &UISuccess::globalLevelData)
         .Field("levelText", &UISuccess::levelText)
         .Field("scoreText", &UISuccess::scoreText)
+        .Field("scoreValue", &UISuccess::scoreValue)
         .Field("starAnimator", &UISuccess::starAnimator)
         .Field("nextGameBtn", &UISuccess::nextGameBtn)
         .Field("retryGameBtn", &UISuccess::retryGameBtn);
@@ -65,7 +66,10 @@ void RegisterInGameUiTypes(engine::TypeRegistry& registry) {
         .Field("hideLevelTextEvent", &UIPauseDebug::hideLevelTextEvent)
         .Field("onCPITestToggle", &UIPauseDebug::onCPITestToggle)
         .Field("onCPITestText", &UIPauseDebug::onCPITestText)
-        .Method("OnCoinAdd", &UIPauseDebug::OnCoinAdd);
+        .Field("theme", &UIPauseDebug::theme)
+        .Field("themeText", &UIPauseDebug::themeText)
+        .Method("OnCoinAdd", &UIPauseDebug::OnCoinAdd)
+        .Method("OnNextTheme", &UIPauseDebug::OnNextTheme);
 
     registry.Component<Loading>("Loading")
         .Method("Show", [](Loading&) { Loading::Show(); })

@@ -45,6 +45,8 @@ void UIManager::OnGameStart() {
 }
 
 void UIManager::OnGamePause() {
+    // Pausing twice must not make the pause the speed to come back to.
+    if (engine::Time::timeScale > 0.0f) timeScaleBeforePause = engine::Time::timeScale;
     engine::Time::timeScale = 0.0f;
     ShowPanel(Moravel::BuildTools::BuildSetting::IS_DEV() ? pauseDebugPanel : pausePanel);
 
@@ -55,7 +57,9 @@ void UIManager::OnGamePause() {
 }
 
 void UIManager::OnGameResume() {
-    engine::Time::timeScale = 1.0f;
+    // The winning finale runs fast; a pause during it comes back to that speed, not to 1.
+    engine::Time::timeScale = timeScaleBeforePause;
+    timeScaleBeforePause = 1.0f;
     ShowPanel(runningPanel);
 }
 

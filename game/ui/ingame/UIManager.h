@@ -57,7 +57,8 @@ public:
     /// Stops game time (time scale 0), shows the debug pause panel in a development build and the
     /// pause panel otherwise, and writes "Lv. " + the level settings' name on levelTextOnPause.
     void OnGamePause();
-    /// Game time back to normal (time scale 1) and the running panel.
+    /// Game time back to the speed it ran at before the pause (1, or the winning finale's 1.25)
+    /// and the running panel.
     void OnGameResume();
     /// The success panel; reports the completion with the total score truncated and the play
     /// time in wall-clock seconds since the last start or failure.
@@ -83,5 +84,7 @@ private:
     static std::chrono::system_clock::time_point Now();
 
     std::chrono::system_clock::time_point _startTime{};
+    /// The time scale when the game was paused (resume restores it).
+    float timeScaleBeforePause = 1.0f;
     static inline Clock clock_;
 };

@@ -55,6 +55,7 @@ void UIPauseDebug::OnEnable() {
         ShowMapSet(cpi);
     }
     OnLevelTextToggle(onOffLevelToggle ? onOffLevelToggle->isOn() : true);
+    ShowTheme();
 }
 
 void UIPauseDebug::OnLevelTextToggle(bool flag) {
@@ -100,6 +101,25 @@ void UIPauseDebug::ShowShootingType() {
     if (shootingTypeToggle) {
         shootingTypeToggle->SetIsOnWithoutNotify(input->shootingType == InputManager::ShootingType::SWIPE);
     }
+}
+
+void UIPauseDebug::OnNextTheme() {
+    if (!theme) {
+        engine::Debug::LogError("[UIPauseDebug] theme is not set; the board keeps its theme");
+        return;
+    }
+    const int current = static_cast<int>(theme->RuntimeTheme.Value());
+    // A stored value out of range starts the round again from NORMAL.
+    const int next = Theme::IsValid(theme->RuntimeTheme.Value()) ? (current + 1) % 3 : 0;
+    theme->OnChangeTheme(next);
+    ShowTheme();
+}
+
+void UIPauseDebug::ShowTheme() {
+    if (!themeText || !theme) return;
+    const char* names[] = {"NORMAL", "WOOD", "DARK"};
+    const auto value = theme->RuntimeTheme.Value();
+    themeText->text = std::string("Theme ") + (Theme::IsValid(value) ? names[static_cast<int>(value)] : "?");
 }
 
 void UIPauseDebug::ShowMapSet(bool cpi) {

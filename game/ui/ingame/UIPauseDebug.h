@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "game/gameplay/shared/GameEvent.h"
+#include "game/gameplay/moving/Theme.h"
 #include "game/gameplay/shared/PlayingLevelData.h"
 
 namespace engine {
@@ -15,8 +16,8 @@ class Toggle;
 namespace Script::UI {
 
 /// The pause panel of development builds: the level, and switches for the level text, the set
-/// of level maps (CPI test maps or normal maps) and the shooting type, plus a button that adds
-/// 100 coins. Showing the panel sets every switch to the current state without re-applying it,
+/// of level maps (CPI test maps or normal maps) and the shooting type, a button that adds
+/// 100 coins and one that moves the board to its next theme (normal, wood, dark). Showing the panel sets every switch to the current state without re-applying it,
 /// except the level text switch, whose text and event are applied at once.
 ///
 /// A switch's handler takes its new value, which a scene's call list cannot pass, so the panel
@@ -39,6 +40,9 @@ public:
     std::shared_ptr<CustomEvent::GameEvent> hideLevelTextEvent;
     engine::Handle<engine::Toggle> onCPITestToggle;
     engine::Handle<engine::Text> onCPITestText;
+    /// The board's theme and the text that names it ("Theme NORMAL").
+    std::shared_ptr<Theme> theme;
+    engine::Handle<engine::Text> themeText;
 
     void Start() override;
     /// Fills the panel (each time it is shown).
@@ -53,10 +57,14 @@ public:
     void OnCoinAdd();
     /// The input manager aims by swipe (on) or by turning (off); the text names the type.
     void OnShootingTypeToggle(bool swipe);
+    /// The next theme in the order normal, wood, dark (then normal again), stored for later
+    /// launches.
+    void OnNextTheme();
 
 private:
     void ShowShootingType();
     void ShowMapSet(bool cpi);
+    void ShowTheme();
 
     int shootingListener_ = 0;
     int levelTextListener_ = 0;

@@ -17,7 +17,9 @@ void UISuccess::OnEnable() {
         return;
     }
     if (levelText) levelText->text = globalLevelData->GetLevel();
-    if (scoreText) scoreText->text = std::to_string(GeneralNumberFormat::TruncateTowardZero(globalLevelData->score));
+    if (!scoreValue) engine::Debug::LogError("[UISuccess] scoreValue is not set; the panel shows the weighed total");
+    const float score = scoreValue ? scoreValue->RuntimeValue : globalLevelData->score;
+    if (scoreText) scoreText->text = std::to_string(GeneralNumberFormat::TruncateTowardZero(score));
     if (engine::Animator* a = starAnimator.get()) {
         // From no stars each time, so the stars play in again when the panel shows again.
         a->Rebind();

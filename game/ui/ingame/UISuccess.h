@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/gameplay/shared/FloatVariable.h"
 #include "game/gameplay/shared/PlayingLevelData.h"
 
 namespace engine {
@@ -16,7 +17,8 @@ namespace Script::UI {
 
 /// The success panel: each time it is shown it writes the level and the score, lets the star
 /// display play the stars won, and offers the retry button only when fewer than three stars
-/// were won.
+/// were won. The score is the level's score value, which the chains broken in the finale have
+/// multiplied; without it the weighed total stands in.
 class UISuccess : public engine::Component {
 public:
     std::string TypeName() const override { return "UISuccess"; }
@@ -27,6 +29,8 @@ public:
     std::shared_ptr<PlayingLevelData> globalLevelData;
     engine::Handle<engine::Text> levelText;
     engine::Handle<engine::Text> scoreText;
+    /// The level's score value (the input manager's), read when the panel shows.
+    std::shared_ptr<FloatVariable> scoreValue;
     /// The star display; its integer parameter "StarCount" is the number of stars to show.
     engine::Handle<engine::Animator> starAnimator;
     /// Their click handlers are bound in the scene (next level, retry).

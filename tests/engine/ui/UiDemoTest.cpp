@@ -72,6 +72,8 @@ TEST(UiDemo, ScriptedTouchesDragTheScrollViewAndPressTheButtonThenRenderToAPng) 
     ASSERT_EQ(Screenshot::results().size(), 1u);
     EXPECT_TRUE(Screenshot::results()[0].ok);
     EXPECT_TRUE(std::filesystem::exists(png));
+    std::error_code ec;
+    std::filesystem::remove(png, ec);
     Screenshot::Reset();
     Input::Reset();
     Screen::Reset();

@@ -1,3 +1,4 @@
+#include <set>
 #include "game/gameplay/ball/Ball.h"
 
 #include <cmath>
@@ -88,11 +89,12 @@ TEST_F(BallTest, ABombOfScaleFourBurstsIntoSixteenBalls) {
     EXPECT_EQ(manager->BallList().size(), 1u);
     engine.RunFor(0.9f);
     EXPECT_TRUE(engine::ObjectPool::IsSpawned(bomb->gameObject()));
+    EXPECT_EQ(bomb->transform()->localScale().x, 4.0f);
     engine.RunFor(0.2f);
-    EXPECT_FALSE(engine::ObjectPool::IsSpawned(bomb->gameObject()));
+    // The bomb is gone; the pool may hand its object out again as one of the released balls.
     int released = 0;
     for (const auto& h : manager->BallList()) {
-        if (!h || h.get() == bomb || !h->gameObject()->activeInHierarchy()) continue;
+        if (!h || !h->gameObject()->activeInHierarchy()) continue;
         ++released;
         const float s = h->transform()->localScale().x;
         EXPECT_GE(s, 0.75f - 1e-4f);
@@ -101,6 +103,32 @@ TEST_F(BallTest, ABombOfScaleFourBurstsIntoSixteenBalls) {
         EXPECT_EQ(h->initializeDelay, 1.0f);
     }
     EXPECT_EQ(released, 16);
+}
+
+TEST_F(BallTest, ABombThatIsTheOldestEntryAtTheCapKeepsEveryReleasedBall) {
+    manager->BallLimitCount = 20;
+    Ball* bomb = AddBall(0.0f);
+    for (int i = 0; i < 19; ++i) AddBall(static_cast<float>(i % 5) - 2.0f);
+    ASSERT_EQ(manager->BallList().size(), 20u);
+    ASSERT_EQ(manager->BallList().front().get(), bomb);
+    bomb->ScaleModify(4.0f);  // 16 balls to release
+    ASSERT_EQ(bomb->onBombBallCount, 16);
+    engine.RunFor(1.1f);
+
+    // The cap holds and every entry is a distinct ball on the board: the 16 released ones and
+    // the 4 newest of the others.
+    const auto& list = manager->BallList();
+    EXPECT_EQ(list.size(), 20u);
+    std::set<const Ball*> live;
+    int small = 0;
+    for (const auto& h : list) {
+        ASSERT_TRUE(h);
+        EXPECT_TRUE(h->gameObject()->activeInHierarchy()) << h->gameObject()->name;
+        live.insert(h.get());
+        if (h->initializeDelay == 1.0f) ++small;  // a released ball waits 1 s before it reacts
+    }
+    EXPECT_EQ(live.size(), 20u);
+    EXPECT_EQ(small, 16);
 }
 
 TEST_F(BallTest, TheSameTriggerTwiceInARowAffectsTheBallOnce) {

@@ -73,7 +73,8 @@ TEST_F(BallBombCue, ABallGrownIntoABombCuesOnceWhenItBursts) {
     EXPECT_TRUE(cues.empty()) << "not before the burst";
     const engine::Vector3 at = bomb->transform()->position();
     engine.RunFor(0.2f);
-    ASSERT_FALSE(engine::ObjectPool::IsSpawned(bomb->gameObject()));
+    // The bomb is gone: back in the pool, or handed out again as one of its released balls.
+    ASSERT_LT(bomb->transform()->localScale().x, 4.0f);
     ASSERT_EQ(cues.size(), 1u);
     EXPECT_EQ(cues[0].kind, BoardCue::Kind::Bomb);
     EXPECT_NEAR(cues[0].position.x, at.x, 0.5f);

@@ -1,9 +1,11 @@
 #pragma once
+#include "tests/support/RemovedFolder.h"
 // A headless board for the input, chain, pin, moving-part, theme and camera-shake tests: the
 // real engine (streams, tweens, pool, physics) stepped frame by frame, pointer input posted at
 // the start of chosen frames, a fresh data folder, a seeded random source, haptics recorded and
 // the log captured.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -54,10 +56,7 @@ public:
 class BoardTestWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("pegfall-board-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
+        dataDir = dataDirRemoval.MakeForCurrentTest("pegfall-board");
         engine::Application::SetPersistentDataPath(dataDir.string());
         engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
         engine::SettingsStore::Reload();
@@ -164,6 +163,7 @@ protected:
 
     using GameState = CustomEvent::GlobalGameState::GameState;
 
+    pegfall::testing::RemovedFolder dataDirRemoval;  // before the engine: removed after it
     engine::Engine engine;
     PointerFeed feed;
     std::shared_ptr<CustomEvent::GlobalGameState> gameState = std::make_shared<CustomEvent::GlobalGameState>();

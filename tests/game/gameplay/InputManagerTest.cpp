@@ -370,6 +370,11 @@ TEST_F(InputManagerTest, DebugOperations) {
         ASSERT_NE(b->trail, nullptr);
         EXPECT_FALSE(b->trail->enabled());
     }
+    // Balls shot while trails are off come without one (the shot resets the ball once more).
+    const std::size_t before = manager->BallList().size();
+    engine.RunUntil([&] { return manager->BallList().size() >= before + 2; }, 240);
+    ASSERT_GE(manager->BallList().size(), before + 2);
+    for (const auto& b : manager->BallList()) EXPECT_FALSE(b->trail->enabled()) << b->gameObject()->name;
     input->OnToggleTrailOnOff(true);
     for (const auto& b : manager->BallList()) EXPECT_TRUE(b->trail->enabled());
 

@@ -16,6 +16,7 @@ protected:
         PegfallTestWorld::SetUp();
         coke = engine::GameObject::Create("Coke");
         coke->transform()->SetPosition({0.0f, -20.0f, 0.0f});
+        engine::GameObject::Create("Body")->transform()->SetParent(coke->transform());  // the bottle's look
         waitPlace = engine::GameObject::Create("CokeInit")->transform();
         waitPlace->SetPosition({0.0f, -40.0f, 0.0f});
         runPlace = engine::GameObject::Create("CokeRunning")->transform();
@@ -94,6 +95,9 @@ TEST_F(PegfallManagerFinaleTest, TheExplosionRemovesAboutHalfTheBallsAndThenBook
     const int left = ActiveBalls();
     EXPECT_GT(left, 8);
     EXPECT_LT(left, 32);
+    // The burst is on screen for a second before the win is booked and the panel covers it.
+    EXPECT_EQ(successCount, 0);
+    engine.RunFor(0.85f);
     EXPECT_EQ(successCount, 1);
     EXPECT_EQ(engine::SettingsStore::GetInt("lastClearLevel", -1), 0);
     EXPECT_EQ(Moravel::Core::User::Coin(), 3);
@@ -158,10 +162,13 @@ TEST_F(PegfallManagerFinaleTest, WhenEveryChainBreaksTheBottleExplodesBeforeTheO
     EXPECT_TRUE(manager->isCokeExploded);
     engine.RunFor(1.5f);  // the bottle shakes for 2 s
     EXPECT_EQ(successCount, 0);
-    engine.RunFor(0.5f);
-    EXPECT_EQ(successCount, 1);
-    engine.RunFor(0.3f);
+    engine.RunFor(0.5f);  // it burst; the burst stays in view a second before the booking
+    EXPECT_EQ(successCount, 0);
+    EXPECT_FALSE(coke->transform()->GetChild(0)->gameObject()->activeSelf());
+    engine.RunFor(0.4f);
     EXPECT_EQ(engine::ObjectPool::SpareCount(*explosion), 1);  // the explosion came and went back
+    engine.RunFor(0.65f);
+    EXPECT_EQ(successCount, 1);
     engine.RunFor(5.0f);
     EXPECT_EQ(successCount, 1);
 }
@@ -173,13 +180,24 @@ TEST_F(PegfallManagerFinaleTest, ABoardWithOneChainKeepsTheCameraAndExplodes) {
     engine.RunFrames(1);
     manager->ForceSuccessTest();
     EXPECT_EQ(camera->follow.get(), manager->chains[0]->transform());
-    engine.RunFor(4.1f);
+    engine.RunFor(1.9f);
+    EXPECT_EQ(camera->follow.get(), manager->chains[0]->transform());  // no chain below to follow
+    engine.RunFor(0.2f);
     EXPECT_TRUE(manager->isCokeExploded);
-    EXPECT_EQ(camera->follow.get(), manager->chains[0]->transform());
-    EXPECT_EQ(camera->followOffset, Vector3(1.0f, 4.0f, -10.0f));
+    // The camera goes down to the bottle for its burst, looking on it from 6 units above.
+    EXPECT_EQ(camera->follow.get(), coke->transform());
+    engine.RunFor(2.0f);
+    EXPECT_NEAR(camera->followOffset.y, 6.0f, 1e-4f);
+    EXPECT_EQ(successCount, 0);
+    engine.RunFor(1.0f);
     EXPECT_EQ(successCount, 1);
-    engine.RunFor(2.1f);  // the bottle goes back to its running place
-    EXPECT_NEAR(coke->transform()->position().y, -10.0f, 1e-3f);
+    engine.RunFor(2.1f);  // the burst bottle stays gone while the success panel is up
+    EXPECT_FALSE(coke->transform()->GetChild(0)->gameObject()->activeSelf());
+
+    manager->RetryCurrentLevel();  // whole again, back to its waiting place
+    EXPECT_TRUE(coke->transform()->GetChild(0)->gameObject()->activeSelf());
+    engine.RunFor(2.1f);
+    EXPECT_NEAR(coke->transform()->position().y, -40.0f, 1e-3f);
 }
 
 TEST_F(PegfallManagerFinaleTest, ABreakAfterTheBookingBooksAgainWithoutNewCoins) {
@@ -196,4 +214,32 @@ TEST_F(PegfallManagerFinaleTest, ABreakAfterTheBookingBooksAgainWithoutNewCoins)
     engine.RunFor(2.1f);
     EXPECT_EQ(successCount, 2);
     EXPECT_EQ(Moravel::Core::User::Coin(), 3);
+}
+
+TEST_F(PegfallManagerFinaleTest, TheWeighedTotalIsTheScoreThatTheChainsMultiply) {
+    chainCount = 3;
+    auto placeCoke = beforeWake;
+    beforeWake = [this, placeCoke](Script::PegfallManager& m) {
+        placeCoke(m);
+        for (int i = 0; i < 3; ++i) sceneChains[i]->scoreMultiplyer = static_cast<float>(i + 1);
+    };
+    Build();
+    EditorFields fields;
+    fields.Asset("data/Score", score);
+    fields.Set(*checker, "scoreValue", "data/Score");
+    manager->OnGameStart();
+    EXPECT_EQ(score->RuntimeValue, 0.0f);
+    Weigh(25.0f);
+    Weigh(15.0f);
+    EXPECT_EQ(score->RuntimeValue, 40.0f);  // follows the goal as it weighs
+
+    manager->ForceSuccessTest();  // the first line (x1) takes 40 as the base
+    EXPECT_EQ(score->RuntimeValue, 40.0f);
+    manager->chains[1]->OnBreakChain();
+    EXPECT_EQ(score->RuntimeValue, 80.0f);
+    Weigh(10.0f);  // after the win the total still grows, the score no longer follows it
+    EXPECT_EQ(score->RuntimeValue, 80.0f);
+    EXPECT_EQ(checker->TotalScore(), 50.0f);
+    manager->chains[2]->OnBreakChain();
+    EXPECT_EQ(score->RuntimeValue, 120.0f);  // base x3, not 240
 }

@@ -3,6 +3,7 @@
 // level maps, a ball template and the manager, over the real engine stepped frame by frame,
 // with a fresh data folder, a seeded random source and the log captured.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -36,6 +37,7 @@
 #include "game/metagame/profile/User.h"
 #include "game/triggers/clear/GameClearCheckerByBallWeight.h"
 #include "tests/game/gameplay/EditorFields.h"
+#include "tests/support/RemovedFolder.h"
 
 /// The physics components the ball template needs, registered so that the object pool's copies
 /// carry them. Stands in until engine/physics registers its own types; re-registering the same
@@ -59,11 +61,7 @@ protected:
     using GameState = CustomEvent::GlobalGameState::GameState;
 
     void SetUp() override {
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("pegfall-level-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
+        dataDir = dataDirRemoval.MakeForCurrentTest("pegfall-level");
         engine::Application::SetPersistentDataPath(dataDir.string());
         engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
         engine::SettingsStore::Reload();
@@ -216,6 +214,7 @@ protected:
             std::count_if(logs.begin(), logs.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
     }
 
+    pegfall::testing::RemovedFolder dataDirRemoval;  // before the engine: removed after it
     engine::Engine engine;
     std::filesystem::path dataDir;
     int logListener = 0;

@@ -146,8 +146,16 @@ TEST_F(LevelTest, TheSuccessPanelShowsTheStarsAndScoreOfTheWin) {
     for (const char* star : {"Stars/Star1/Fill", "Stars/Star2/Fill", "Stars/Star3/Fill"}) {
         EXPECT_TRUE(panel->Find(star)->gameObject()->activeInHierarchy()) << star;
     }
+    // The panel shows the score after the finale's chains multiplied it: the weighed total at
+    // the win is the base, every chain broke, the x3 chain last. (Balls weighed after the win
+    // still count for the stars.)
+    ASSERT_EQ(r.chainsBroken, 3) << r.ToJson();
+    const float base = InputManager::Instance->scoreValue->InitialValue;
+    EXPECT_GT(base, 0.0f);
+    EXPECT_LE(base, r.score);
+    EXPECT_FLOAT_EQ(r.finalScore, base * 3.0f) << r.ToJson();
     EXPECT_EQ(panel->Find("Score")->gameObject()->GetComponent<engine::Text>()->text,
-              std::to_string(static_cast<int>(r.score)));
+              std::to_string(static_cast<int>(r.finalScore)));
     EXPECT_EQ(panel->Find("Level")->gameObject()->GetComponent<engine::Text>()->text, "Lv. 1");
     EXPECT_FALSE(panel->Find("Retry")->gameObject()->activeSelf()) << "no retry after three stars";
 }

@@ -35,7 +35,7 @@ TEST_F(TitleOverBoardTest, ATapOnTheLevelCardStartsTheLevelATapOnASkinButtonDoes
     SkinShop::shop = SkinShop::ESHOP::CUP;
     TapTitle("SkinCard/BallButton");
     EXPECT_EQ(SkinShop::shop, SkinShop::ESHOP::BALL);
-    EXPECT_EQ(Panel(), "WaitingToStartPanel");  // the button took the tap
+    EXPECT_EQ(Panel(), "WaitingPanel");  // the button took the tap
 
     TapTitle("LevelCard");
     EXPECT_EQ(Panel(), "RunningPanel");  // through the card to the start button

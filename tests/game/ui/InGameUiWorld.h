@@ -1,7 +1,7 @@
 #pragma once
-// A headless game scene in code for the in-game screen tests: the level manager with its maps
-// and clear checker, the input manager, the UI input dispatcher and the screens as the default
-// builder wires them, over the real engine stepped frame by frame. Taps go through scripted
+// The shipped game scene, headless, for the in-game screen tests: the level manager with its maps
+// and clear checker, the input manager, the UI input dispatcher and the screens exactly as
+// assets/scenes/GameScene.json wires them, over the real engine stepped frame by frame. Taps go through scripted
 // input and the dispatcher, as a finger's would. Each test gets a fresh data folder, a test
 // analytics recorder, a hand-stepped wall clock and the log captured.
 #include <gtest/gtest.h>
@@ -27,6 +27,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
+#include "app/GameTypes.h"
 #include "engine/runtime/EngineRuntime.h"
 #include "engine/sdk/AnalyticsSinks.h"
 #include "engine/storage/Resources.h"
@@ -49,7 +50,7 @@
 #include "game/metagame/uiframework/UiFrameworkTypes.h"
 #include "game/metagame/views/MetagameViewTypes.h"
 #include "game/triggers/clear/GameClearCheckerByBallWeight.h"
-#include "game/ui/ingame/InGameScreenBuilder.h"
+#include "game/ui/ingame/UIPauseDebug.h"
 #include "game/ui/ingame/InGameUiTypes.h"
 #include "game/ui/ingame/Loading.h"
 #include "game/ui/ingame/UIManager.h"
@@ -87,13 +88,7 @@ protected:
         input = engine::InputSystem::Install(engine);
         input->SetPollWindowEvents(false);
         engine::UiSystem::Install(engine);
-        auto& registry = engine::TypeRegistry::Global();
-        engine::EngineRuntime::RegisterEngineTypes(registry);
-        RegisterGameplayCoreTypes(registry);
-        RegisterGameplayBoardTypes(registry);
-        RegisterInGameUiTypes(registry);
-        RegisterUiFrameworkTypes(registry);   // the "Title" overlay's views
-        RegisterMetagameViewTypes(registry);
+        pegfall::RegisterGameTypes();  // the game scene's types and the "Title" overlay's views
         engine::SceneFile::Install();
         engine::SceneManager::CreateScene("GameScene");
     }
@@ -115,7 +110,8 @@ protected:
         engine::SettingsStore::Reload();
     }
 
-    /// Settings of one map named `name` (the asset's name) with `balls` to shoot.
+    /// Settings of one map named `name` (the asset's name) with `balls` to shoot (for the
+    /// monitor tests that run without a board).
     static std::shared_ptr<LevelSettings> MakeSettings(const std::string& name, int balls = 10) {
         auto s = std::make_shared<LevelSettings>();
         s->SetAssetPath("data/" + name);
@@ -125,56 +121,33 @@ protected:
         return s;
     }
 
-    /// The board: maps named `mapNames` (and one CPI test map), the goal, the input manager, the
-    /// level manager, the dispatcher and the screens; then one frame (Start, the title overlay).
-    void Build(const std::vector<std::string>& mapNames = {"Level_1", "Level_2", "Level_3"}) {
-        engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-
-        auto* goal = engine::GameObject::Create("Goal");
-        checker = goal->AddComponent<Script::CustomTrigger::GameClearCheckerByBallWeight>();
-
-        auto* maps = engine::GameObject::Create("Maps");
-        for (const std::string& n : mapNames) AddMap(maps, n);
-        auto* cpiMaps = engine::GameObject::Create("CpiMaps");
-        AddMap(cpiMaps, "Cpi_1");
-
-        auto* shooter = engine::GameObject::Create("Shooter");
-        auto* inputGo = engine::GameObject::Create("InputManager");
-        inputGo->SetActive(false);
-        inputManager = inputGo->AddComponent<InputManager>();
-        inputManager->gameState = gameState;
-        inputManager->scoreValue = scoreValue;
-        inputManager->ballShooter = shooter;
-        inputGo->SetActive(true);
-
-        auto* go = engine::GameObject::Create("PegfallManager");
-        go->SetActive(false);
-        manager = go->AddComponent<Script::PegfallManager>();
-        manager->gameState = gameState;
-        manager->globalLevelData = levelData;
-        manager->successEvent = successEvent;
-        manager->failEvent = failEvent;
-        manager->gotoFirstUIEvent = gotoFirstUIEvent;
-        manager->clearCheckGuage = checker;
-        manager->levelMapParent = maps;
-        manager->cpiTestLevelMapParent = cpiMaps;
-        go->SetActive(true);
-
-        Script::UI::InGameScreenAssets assets;
-        assets.globalLevelData = levelData;
-        assets.successEvent = successEvent;
-        assets.failEvent = failEvent;
-        assets.gotoFirstUIEvent = gotoFirstUIEvent;
-        assets.showLevelTextEvent = showLevelTextEvent;
-        assets.hideLevelTextEvent = hideLevelTextEvent;
-        ui = Script::UI::InGameScreenBuilder::Build(assets);
+    /// The shipped game scene (assets/scenes/GameScene.json with its maps and templates), loaded
+    /// as the game loads it; then one frame (Start, the title overlay). The fields below point
+    /// into it; a missing piece fails the test.
+    void Build() {
+        ASSERT_NE(engine::SceneManager::LoadSceneNow("GameScene"), nullptr);
+        manager = Script::PegfallManager::Instance.get();
+        ASSERT_NE(manager, nullptr);
+        engine::GameObject* canvas = engine::GameObject::Find("Canvas");
+        ASSERT_NE(canvas, nullptr);
+        ui = canvas->GetComponent<UIManager>();
+        ASSERT_NE(ui, nullptr);
         engine.RunFrames(1);
-    }
-
-    void AddMap(engine::GameObject* parent, const std::string& name) {
-        auto* map = engine::GameObject::Create(name);
-        map->transform()->SetParent(parent->transform());
-        map->AddComponent<Script::LevelMapManager>()->setting = MakeSettings(name);
+        inputManager = InputManager::Instance.get();
+        ASSERT_NE(inputManager, nullptr);
+        checker = manager->clearCheckGuage.get();
+        ASSERT_NE(checker, nullptr);
+        gameState = manager->gameState;
+        levelData = manager->globalLevelData;
+        successEvent = manager->successEvent;
+        failEvent = manager->failEvent;
+        gotoFirstUIEvent = manager->gotoFirstUIEvent;
+        scoreValue = inputManager->scoreValue;
+        ASSERT_TRUE(gameState && levelData && successEvent && failEvent && gotoFirstUIEvent && scoreValue);
+        if (auto* debug = ui->pauseDebugPanel ? ui->pauseDebugPanel->GetComponent<Script::UI::UIPauseDebug>() : nullptr) {
+            showLevelTextEvent = debug->showLevelTextEvent;
+            hideLevelTextEvent = debug->hideLevelTextEvent;
+        }
     }
 
     /// The object at `path` under the screens' root; a missing one fails the test.
@@ -254,14 +227,15 @@ protected:
     std::shared_ptr<engine::AnalyticsRecorder> recorder = std::make_shared<engine::AnalyticsRecorder>();
     std::chrono::system_clock::time_point now{std::chrono::seconds(1'700'000'000)};
 
+    // Before Build: assets of the monitor tests' own; after Build: the scene's.
     std::shared_ptr<CustomEvent::GlobalGameState> gameState = std::make_shared<CustomEvent::GlobalGameState>();
     std::shared_ptr<PlayingLevelData> levelData = std::make_shared<PlayingLevelData>();
     std::shared_ptr<FloatVariable> scoreValue = std::make_shared<FloatVariable>();
-    std::shared_ptr<CustomEvent::GameEvent> successEvent = std::make_shared<CustomEvent::GameEvent>();
-    std::shared_ptr<CustomEvent::GameEvent> failEvent = std::make_shared<CustomEvent::GameEvent>();
-    std::shared_ptr<CustomEvent::GameEvent> gotoFirstUIEvent = std::make_shared<CustomEvent::GameEvent>();
-    std::shared_ptr<CustomEvent::GameEvent> showLevelTextEvent = std::make_shared<CustomEvent::GameEvent>();
-    std::shared_ptr<CustomEvent::GameEvent> hideLevelTextEvent = std::make_shared<CustomEvent::GameEvent>();
+    std::shared_ptr<CustomEvent::GameEvent> successEvent;
+    std::shared_ptr<CustomEvent::GameEvent> failEvent;
+    std::shared_ptr<CustomEvent::GameEvent> gotoFirstUIEvent;
+    std::shared_ptr<CustomEvent::GameEvent> showLevelTextEvent;
+    std::shared_ptr<CustomEvent::GameEvent> hideLevelTextEvent;
 
     Script::CustomTrigger::GameClearCheckerByBallWeight* checker = nullptr;
     InputManager* inputManager = nullptr;

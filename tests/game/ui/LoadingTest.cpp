@@ -105,9 +105,9 @@ TEST_F(LoadingTest, WhileTheCoverIsUpTapsDoNothing) {
     Build();
     Loading::Show();
     engine.RunFrames(1);
-    Tap("WaitingToStartPanel/StartButton");
-    EXPECT_EQ(Panel(), "WaitingToStartPanel");
+    Tap("WaitingPanel");
+    EXPECT_EQ(Panel(), "WaitingPanel");
     Loading::Hide();
-    Tap("WaitingToStartPanel/StartButton");
+    Tap("WaitingPanel");
     EXPECT_EQ(Panel(), "RunningPanel");
 }

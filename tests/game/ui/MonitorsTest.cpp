@@ -183,9 +183,9 @@ TEST_F(MonitorsTest, WithoutInputManagerOrLevelSettingsNothingHappens) {
 
 TEST_F(MonitorsTest, TheRunningPanelShowsScoreAndBallsDuringPlay) {
     Build();
-    Tap("WaitingToStartPanel/StartButton");
-    EXPECT_EQ(TextAt("RunningPanel/BallsLeft/Count"), "10");
+    Tap("WaitingPanel");
+    EXPECT_EQ(TextAt("RunningPanel/Balls"), "40");  // the first map pours 40
     scoreValue->RuntimeValue = 42.25f;
     engine.RunFrames(1);
-    EXPECT_EQ(TextAt("RunningPanel/ScoreText"), "Score 42.25");
+    EXPECT_EQ(TextAt("RunningPanel/Score"), "Score 42.25");
 }

@@ -20,8 +20,8 @@ protected:
     }
 
     void StartAndPause() {
-        Tap("WaitingToStartPanel/StartButton");
-        Tap("RunningPanel/PauseButton");
+        Tap("WaitingPanel");
+        Tap("RunningPanel/Pause");
     }
 };
 
@@ -45,30 +45,31 @@ TEST_F(PanelsTest, SuccessPanelShowsLevelScoreStarsAndRetryBelowThreeStars) {
         ui->OnGameStart();
         levelData->currentPlayingLevel = 4;
         levelData->SetScore(c.stars, c.score);
+        scoreValue->RuntimeValue = c.score;
         successEvent->Raise();
         ASSERT_EQ(Panel(), "SuccessPanel");
-        EXPECT_EQ(TextAt("SuccessPanel/Card/LevelText"), "Lv. 5");
-        EXPECT_EQ(TextAt("SuccessPanel/Card/ScoreText"), c.scoreText);
-        EXPECT_EQ(Find("SuccessPanel/Card/RetryButton")->activeSelf(), c.retryShown) << c.stars;
-        EXPECT_TRUE(Find("SuccessPanel/Card/NextButton")->activeSelf());
+        EXPECT_EQ(TextAt("SuccessPanel/Level"), "Lv. 5");
+        EXPECT_EQ(TextAt("SuccessPanel/Score"), c.scoreText);
+        EXPECT_EQ(Find("SuccessPanel/Retry")->activeSelf(), c.retryShown) << c.stars;
+        EXPECT_TRUE(Find("SuccessPanel/Next")->activeSelf());
 
-        auto* stars = Find<engine::Animator>("SuccessPanel/Card/Stars");
+        auto* stars = Find<engine::Animator>("SuccessPanel/Stars");
         EXPECT_EQ(stars->GetInteger(Script::UI::UISuccess::Star), c.stars);
         EXPECT_EQ(stars->GetInteger("StarCount"), c.stars);
         engine.RunFor(1.0f);
         EXPECT_EQ(stars->currentState(), "Stars" + std::to_string(c.stars));
         int shown = 0;
-        for (int i = 1; i <= 3; ++i) shown += Find("SuccessPanel/Card/Stars/Star" + std::to_string(i) + "/Fill")->activeSelf();
+        for (int i = 1; i <= 3; ++i) shown += Find("SuccessPanel/Stars/Star" + std::to_string(i) + "/Fill")->activeSelf();
         EXPECT_EQ(shown, c.stars);
     }
 }
 
 TEST_F(PanelsTest, FailPanelShowsTheLevel) {
     Build();
-    Tap("WaitingToStartPanel/StartButton");
+    Tap("WaitingPanel");
     levelData->currentPlayingLevel = 2;
     failEvent->Raise();
-    EXPECT_EQ(TextAt("FailPanel/Card/LevelText"), "Lv. 3");
+    EXPECT_EQ(TextAt("FailPanel/Level"), "Lv. 3");
 }
 
 TEST_F(PanelsTest, HapticSwitchIsStoredAndAppliedAtOnce) {
@@ -76,11 +77,11 @@ TEST_F(PanelsTest, HapticSwitchIsStoredAndAppliedAtOnce) {
     EXPECT_TRUE(manager->isHapticOn);
     StartAndPause();
     ASSERT_EQ(Panel(), "PausePanel");
-    EXPECT_EQ(TextAt("PausePanel/Card/LevelText"), "Lv. 1");
-    auto* toggle = Find<engine::Toggle>("PausePanel/Card/HapticToggle");
+    EXPECT_EQ(TextAt("PausePanel/Level"), "Lv. 1");
+    auto* toggle = Find<engine::Toggle>("PausePanel/Vibration");
     EXPECT_TRUE(toggle->isOn());  // nothing stored: on
 
-    Tap("PausePanel/Card/HapticToggle");
+    Tap("PausePanel/Vibration");
     EXPECT_FALSE(toggle->isOn());
     EXPECT_EQ(engine::SettingsStore::GetInt("isHapticOn", -1), 0);
     EXPECT_FALSE(manager->isHapticOn);  // the triggers stop their pulses from now on
@@ -89,12 +90,12 @@ TEST_F(PanelsTest, HapticSwitchIsStoredAndAppliedAtOnce) {
     engine::SettingsStore::Reload();
     EXPECT_EQ(engine::SettingsStore::GetInt("isHapticOn", -1), 0);
 
-    Tap("PausePanel/Card/ResumeButton");
+    Tap("PausePanel/Resume");
     toggle->SetIsOnWithoutNotify(true);  // whatever the switch showed, opening reads the store
-    Tap("RunningPanel/PauseButton");
+    Tap("RunningPanel/Pause");
     EXPECT_FALSE(toggle->isOn());
 
-    Tap("PausePanel/Card/HapticToggle");
+    Tap("PausePanel/Vibration");
     EXPECT_EQ(engine::SettingsStore::GetInt("isHapticOn", -1), 1);
     EXPECT_TRUE(manager->isHapticOn);
 }
@@ -106,8 +107,8 @@ TEST_F(PanelsTest, DebugPauseShowsTheCurrentStateOfEverySwitch) {
     Count(showLevelTextEvent, shows);
     StartAndPause();
     ASSERT_EQ(Panel(), "PauseDebugPanel");
-    const std::string card = "PauseDebugPanel/Card/";
-    EXPECT_EQ(TextAt(card + "LevelText"), "Lv. 1");
+    const std::string card = "PauseDebugPanel/";
+    EXPECT_EQ(TextAt(card + "Level"), "Lv. 1");
     EXPECT_EQ(TextAt(card + "ShootingTypeToggle/Label"), "ARROW_TIMING");
     EXPECT_FALSE(Find<engine::Toggle>(card + "ShootingTypeToggle")->isOn());
     EXPECT_TRUE(Find<engine::Toggle>(card + "LevelTextToggle")->isOn());
@@ -122,7 +123,7 @@ TEST_F(PanelsTest, DebugSwitchesAndCoinButtonAct) {
     Moravel::BuildTools::BuildSetting::SetDevOverride(true);
     Build();
     StartAndPause();
-    const std::string card = "PauseDebugPanel/Card/";
+    const std::string card = "PauseDebugPanel/";
 
     Tap(card + "ShootingTypeToggle");
     EXPECT_EQ(inputManager->shootingType, InputManager::ShootingType::SWIPE);
@@ -131,7 +132,7 @@ TEST_F(PanelsTest, DebugSwitchesAndCoinButtonAct) {
     Tap(card + "MapSetToggle");
     EXPECT_TRUE(manager->onCPITest);
     EXPECT_EQ(TextAt(card + "MapSetToggle/Label"), "CPI Test Maps");
-    EXPECT_EQ(InputManager::levelSettings->name(), "Cpi_1");
+    EXPECT_EQ(InputManager::levelSettings->name(), "CPILevel01");
     Tap(card + "MapSetToggle");
     EXPECT_FALSE(manager->onCPITest);
     EXPECT_EQ(TextAt(card + "MapSetToggle/Label"), "Normal Maps");
@@ -155,7 +156,7 @@ TEST_F(PanelsTest, DebugPauseReadsTheStoredLevelTextSwitchAndTheMapSet) {
     Build();
     manager->ShowCPIMaps();
     StartAndPause();
-    const std::string card = "PauseDebugPanel/Card/";
+    const std::string card = "PauseDebugPanel/";
     EXPECT_FALSE(Find<engine::Toggle>(card + "LevelTextToggle")->isOn());
     EXPECT_EQ(TextAt(card + "LevelTextToggle/Label"), "Level Text Off");
     EXPECT_FALSE(ui->levelText->gameObject()->activeSelf());  // the hide event went out
@@ -167,16 +168,16 @@ TEST_F(PanelsTest, DebugLevelButtonsChangeTheLevelAndUnpause) {
     Moravel::BuildTools::BuildSetting::SetDevOverride(true);
     Build();
     StartAndPause();
-    Tap("PauseDebugPanel/Card/NextButton");
-    EXPECT_EQ(Panel(), "WaitingToStartPanel");
+    Tap("PauseDebugPanel/Next");
+    EXPECT_EQ(Panel(), "WaitingPanel");
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
     EXPECT_EQ(levelData->currentPlayingLevel, 1);
 
     StartAndPause();
-    Tap("PauseDebugPanel/Card/PrevButton");
+    Tap("PauseDebugPanel/Prev");
     EXPECT_EQ(levelData->currentPlayingLevel, 0);
 
     StartAndPause();
-    Tap("PauseDebugPanel/Card/BallsButton");
+    Tap("PauseDebugPanel/BallsButton");
     EXPECT_EQ(InputManager::levelSettings->ballLimit->RuntimeValue, 77);
 }

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(UIManagerTest, NothingClearedShowsLevelOneOverTheTitleAndStartsStageOne) {
     Build();
-    EXPECT_EQ(Panel(), "WaitingToStartPanel");
+    EXPECT_EQ(Panel(), "WaitingPanel");
     EXPECT_EQ(PanelsOn(), 1);
     EXPECT_EQ(ui->levelText->text, "Lv.1");
     ASSERT_EQ(ScenesNamed("Title"), 1);  // loaded additively: the game scene stays
@@ -42,7 +42,7 @@ TEST_F(UIManagerTest, NothingClearedShowsLevelOneOverTheTitleAndStartsStageOne) 
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->gameObject()->GetComponent<engine::Text>()->text, "1");
 
-    Tap("WaitingToStartPanel/StartButton");
+    Tap("WaitingPanel");
     EXPECT_EQ(gameState->CurrentState.Value(), GameState::Running);  // the manager's start ran too
     EXPECT_EQ(Panel(), "RunningPanel");
     EXPECT_EQ(PanelsOn(), 1);
@@ -62,7 +62,7 @@ TEST_F(UIManagerTest, LevelNumberAndStageFollowTheLastClearedLevel) {
     Build();
     EXPECT_EQ(UIManager::GetCurrentLevelByClearLevelIndex(), 6);
     EXPECT_EQ(ui->levelText->text, "Lv.6");
-    Tap("WaitingToStartPanel/StartButton");
+    Tap("WaitingPanel");
     EXPECT_EQ(ui->levelText->text, "Lv.6");
     const auto start = Firebase("level_start");
     ASSERT_EQ(start.size(), 1u);
@@ -79,7 +79,7 @@ TEST_F(UIManagerTest, EachOperationLeavesExactlyItsPanelOn) {
         const char* panel;
     };
     const Case cases[] = {
-        {"Init", false, [](UIManager& u) { u.Init(); }, "WaitingToStartPanel"},
+        {"Init", false, [](UIManager& u) { u.Init(); }, "WaitingPanel"},
         {"OnGameStart", false, [](UIManager& u) { u.OnGameStart(); }, "RunningPanel"},
         {"OnGamePause release", false, [](UIManager& u) { u.OnGamePause(); }, "PausePanel"},
         {"OnGamePause dev", true, [](UIManager& u) { u.OnGamePause(); }, "PauseDebugPanel"},
@@ -99,8 +99,8 @@ TEST_F(UIManagerTest, EachOperationLeavesExactlyItsPanelOn) {
 
 TEST_F(UIManagerTest, PauseStopsGameTimeUntilResume) {
     Build();
-    Tap("WaitingToStartPanel/StartButton");
-    Tap("RunningPanel/PauseButton");
+    Tap("WaitingPanel");
+    Tap("RunningPanel/Pause");
     EXPECT_EQ(Panel(), "PausePanel");  // a release build
     EXPECT_FALSE(ui->pauseDebugPanel->activeSelf());
     EXPECT_EQ(engine::Time::timeScale, 0.0f);
@@ -108,7 +108,7 @@ TEST_F(UIManagerTest, PauseStopsGameTimeUntilResume) {
     engine.RunFrames(30);
     EXPECT_EQ(engine::Time::time, frozen);
 
-    Tap("PausePanel/Card/ResumeButton");
+    Tap("PausePanel/Resume");
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
     EXPECT_EQ(Panel(), "RunningPanel");
     engine.RunFrames(1);
@@ -118,23 +118,24 @@ TEST_F(UIManagerTest, PauseStopsGameTimeUntilResume) {
 TEST_F(UIManagerTest, DevelopmentBuildPausesOnTheDebugPanel) {
     Moravel::BuildTools::BuildSetting::SetDevOverride(true);
     Build();
-    Tap("WaitingToStartPanel/StartButton");
-    Tap("RunningPanel/PauseButton");
+    Tap("WaitingPanel");
+    Tap("RunningPanel/Pause");
     EXPECT_EQ(Panel(), "PauseDebugPanel");
     EXPECT_FALSE(ui->pausePanel->activeSelf());
     EXPECT_EQ(engine::Time::timeScale, 0.0f);
-    Tap("PauseDebugPanel/Card/ResumeButton");
+    Tap("PauseDebugPanel/Resume");
     EXPECT_EQ(Panel(), "RunningPanel");
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
 }
 
 TEST_F(UIManagerTest, PauseTextNamesTheLevelSettingsAsset) {
     Moravel::BuildTools::BuildSetting::SetDevOverride(true);
-    Build({"12"});
-    Tap("WaitingToStartPanel/StartButton");
-    Tap("RunningPanel/PauseButton");
-    EXPECT_EQ(ui->levelTextOnPause->text, "Lv. 12");
-    EXPECT_EQ(TextAt("PauseDebugPanel/Card/MapName"), "Lv. 12");
+    Build();
+    Tap("WaitingPanel");
+    Tap("RunningPanel/Pause");
+    EXPECT_EQ(ui->levelTextOnPause->text, "Lv. Level01");
+    EXPECT_EQ(TextAt("PauseDebugPanel/MapName"), "Lv. Level01");
+    EXPECT_TRUE(ui->levelTextOnPause->gameObject()->activeInHierarchy());
 }
 
 TEST_F(UIManagerTest, PausingWithoutLevelSettingsSaysSoAndKeepsGoing) {
@@ -152,11 +153,11 @@ TEST_F(UIManagerTest, PausingWithoutLevelSettingsSaysSoAndKeepsGoing) {
 TEST_F(UIManagerTest, GoingToTheBackgroundPausesOnlyALevelInPlay) {
     Build();
     engine::Application::NotifyPause(true);  // waiting for the start: nothing to pause
-    EXPECT_EQ(Panel(), "WaitingToStartPanel");
+    EXPECT_EQ(Panel(), "WaitingPanel");
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
     engine::Application::NotifyPause(false);
 
-    Tap("WaitingToStartPanel/StartButton");
+    Tap("WaitingPanel");
     engine::Application::NotifyPause(true);
     EXPECT_EQ(Panel(), "PausePanel");
     EXPECT_EQ(engine::Time::timeScale, 0.0f);
@@ -165,7 +166,7 @@ TEST_F(UIManagerTest, GoingToTheBackgroundPausesOnlyALevelInPlay) {
     EXPECT_EQ(Panel(), "PausePanel");
     EXPECT_EQ(engine::Time::timeScale, 0.0f);
 
-    Tap("PausePanel/Card/ResumeButton");
+    Tap("PausePanel/Resume");
     gameState->CurrentState.SetValue(GameState::GameOver);  // the finale of a won level plays
     engine::Time::timeScale = 1.25f;
     engine::Application::NotifyPause(true);
@@ -175,7 +176,7 @@ TEST_F(UIManagerTest, GoingToTheBackgroundPausesOnlyALevelInPlay) {
 
 TEST_F(UIManagerTest, SuccessReportsTheTruncatedScoreAndTheWallClockPlayTime) {
     Build();
-    Tap("WaitingToStartPanel/StartButton");
+    Tap("WaitingPanel");
     now += std::chrono::milliseconds(35'500);
     Weigh(149.9f);
     levelData->SetScore(2, 149.9f);
@@ -194,7 +195,7 @@ TEST_F(UIManagerTest, SuccessReportsTheTruncatedScoreAndTheWallClockPlayTime) {
 
 TEST_F(UIManagerTest, FailReportsTheScoreAndRestartsThePlayClock) {
     Build();
-    Tap("WaitingToStartPanel/StartButton");
+    Tap("WaitingPanel");
     now += std::chrono::seconds(10);
     Weigh(20.7f);
     failEvent->Raise();
@@ -216,7 +217,7 @@ TEST_F(UIManagerTest, FailReportsTheScoreAndRestartsThePlayClock) {
 TEST_F(UIManagerTest, TheDesktopStandInWritesStartFailAndCompleteLines) {
     engine::AnalyticsSinks::UseDesktopFiles();
     Build();
-    Tap("WaitingToStartPanel/StartButton");
+    Tap("WaitingPanel");
     Weigh(60.0f);
     failEvent->Raise();
     now += std::chrono::seconds(3);
@@ -244,25 +245,25 @@ TEST_F(UIManagerTest, BackToTheFirstScreenBringsTheTitleBackOnce) {
     engine.RunFrames(1);
     EXPECT_EQ(ScenesNamed("Title"), 1);
 
-    Tap("WaitingToStartPanel/StartButton");
+    Tap("WaitingPanel");
     EXPECT_EQ(ScenesNamed("Title"), 0);
     failEvent->Raise();
-    Tap("FailPanel/Card/RetryButton");  // the manager retries and raises its first-screen event
+    Tap("FailPanel/Retry");  // the manager retries and raises its first-screen event
     EXPECT_EQ(gameState->CurrentState.Value(), GameState::WaitingForStarting);
-    EXPECT_EQ(Panel(), "WaitingToStartPanel");
+    EXPECT_EQ(Panel(), "WaitingPanel");
     EXPECT_EQ(ScenesNamed("Title"), 1);
     EXPECT_EQ(ScenesNamed("GameScene"), 1);
 }
 
 TEST_F(UIManagerTest, NextFromTheSuccessPanelGoesToTheFollowingLevel) {
     Build();
-    Tap("WaitingToStartPanel/StartButton");
+    Tap("WaitingPanel");
     levelData->SetScore(3, 160.0f);
     successEvent->Raise();
-    Tap("SuccessPanel/Card/NextButton");
-    EXPECT_EQ(Panel(), "WaitingToStartPanel");
+    Tap("SuccessPanel/Next");
+    EXPECT_EQ(Panel(), "WaitingPanel");
     EXPECT_EQ(levelData->currentPlayingLevel, 1);
-    EXPECT_EQ(levelData->LevelFileName(), "Level_2");
+    EXPECT_EQ(levelData->LevelFileName(), "Level02");
 }
 
 TEST_F(UIManagerTest, LevelTextEventsShowAndHideTheLevelNumber) {
@@ -271,4 +272,23 @@ TEST_F(UIManagerTest, LevelTextEventsShowAndHideTheLevelNumber) {
     EXPECT_FALSE(ui->levelText->gameObject()->activeSelf());
     showLevelTextEvent->Raise();
     EXPECT_TRUE(ui->levelText->gameObject()->activeSelf());
+}
+
+TEST_F(UIManagerTest, ResumingDuringTheFinaleComesBackToTheFinalesSpeed) {
+    Build();
+    Tap("WaitingPanel");
+    manager->ForceSuccessTest();  // the won level's finale: time scale 1.25
+    ASSERT_EQ(engine::Time::timeScale, 1.25f);
+    Tap("RunningPanel/Pause");
+    EXPECT_EQ(engine::Time::timeScale, 0.0f);
+    ui->OnGamePause();  // a second pause (the app going to the background) changes nothing
+    Tap("PausePanel/Resume");
+    EXPECT_EQ(engine::Time::timeScale, 1.25f);
+
+    // A normal run afterwards resumes at 1.
+    manager->RetryCurrentLevel();
+    Tap("WaitingPanel");
+    Tap("RunningPanel/Pause");
+    Tap("PausePanel/Resume");
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
 }
