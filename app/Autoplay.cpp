@@ -109,7 +109,7 @@ std::string AutoplayResult::ToJson() const {
     j["gameSeconds"] = toMs(gameSeconds);
     j["frames"] = frames;
     if (!error.empty()) j["error"] = error;
-    return j.dump();
+    return engine::DumpJson(j);
 }
 
 namespace {

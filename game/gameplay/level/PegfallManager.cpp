@@ -31,6 +31,8 @@ void PegfallManager::Awake() {
     // (The publisher SDK set-up call belongs here, first, once engine/sdk offers a publisher SDK.)
     // The game scene loads the profile itself so that a won level can book its coins.
     Moravel::Core::User::Init();
+    // A win whose booking a kill interrupted is completed before the stored progress is read.
+    WinBooking::CompletePending();
     sceneLoadTime = Time::time;
 
     switch (engine::Application::platform()) {

@@ -14,6 +14,7 @@
 #include "engine/reactive/Subscription.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
+#include "game/gameplay/level/WinBooking.h"
 #include "game/gameplay/shared/GameEvent.h"
 #include "game/gameplay/shared/GlobalGameState.h"
 #include "game/gameplay/shared/IInitializable.h"
@@ -146,6 +147,8 @@ public:
     void ShowNormalMaps();
     /// The stored "lastClearLevel" (-1 when none).
     static int GetLastClearLevel();
+    /// How the last won level was booked (whether it was written, and why not).
+    WinBooking::Result lastWinBooking;
 
     /// Seconds of game time since the manager's scene was loaded (the time the logs write).
     float TimeSinceLevelLoad() const;
