@@ -184,4 +184,9 @@ std::uint64_t AtomicFile::FailureCount() { return F().count; }
 
 std::string AtomicFile::LastFailure() { return F().last; }
 
+void AtomicFile::ReportRefusedWrite(const std::string& why) {
+    F().count++;
+    F().last = why;
+}
+
 }  // namespace engine

@@ -45,6 +45,8 @@ public:
     /// report whether everything they played was saved).
     static std::uint64_t FailureCount();
     static std::string LastFailure();
+    /// Counts a write that a store refused before reaching the disk (its file could not be read).
+    static void ReportRefusedWrite(const std::string& why);
 };
 
 }  // namespace engine

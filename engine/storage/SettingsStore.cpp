@@ -120,6 +120,7 @@ bool SettingsStore::Save() {
     const Json& data = Data();
     if (!S().blocked.empty()) {
         Debug::LogError("[SettingsStore] not saved: " + S().blocked);
+        AtomicFile::ReportRefusedWrite("settings not saved: " + S().blocked);
         return false;
     }
     std::string error;

@@ -65,6 +65,7 @@ std::string UserData::ToJson() const { return Util::RecordSerializer::ToJson(*th
 bool UserData::SaveToLocal() {
     if (!saveBlocked.empty()) {
         engine::Debug::LogError("[Moravel.Core.UserData.SaveToLocal] 프로필을 저장하지 않습니다: " + saveBlocked);
+        engine::AtomicFile::ReportRefusedWrite("profile not saved: " + saveBlocked);
         return false;
     }
     updateTime = NowText();
