@@ -8,13 +8,13 @@
 #include <filesystem>
 
 #include "engine/storage/AtomicFile.h"
-#include "tests/engine/storage/StorageFolder.h"
+#include "tests/support/TempDataFolder.h"
 #include "tests/support/FaultyFileOps.h"
 
 namespace {
 
 using engine::AtomicFile;
-using storetest::StorageFolder;
+using StorageFolder = testsupport::TempDataFolder;
 using testsupport::FaultyFileOps;
 using Kind = FaultyFileOps::Kind;
 

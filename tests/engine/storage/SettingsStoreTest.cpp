@@ -8,13 +8,13 @@
 #include "engine/core/Debug.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/SettingsStore.h"
-#include "tests/engine/storage/StorageFolder.h"
+#include "tests/support/TempDataFolder.h"
 #include "tests/support/FaultyFileOps.h"
 
 namespace {
 
 using engine::SettingsStore;
-using storetest::StorageFolder;
+using StorageFolder = testsupport::TempDataFolder;
 
 class SettingsStoreTest : public ::testing::Test {
 protected:

@@ -1,7 +1,9 @@
 #pragma once
-// A fresh persistent data folder for one test, removed afterwards.
+// A fresh persistent data folder for one test (the settings store pointed at it), removed
+// afterwards, with small helpers to put files there and read them back.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,22 +13,26 @@
 #include "engine/core/Application.h"
 #include "engine/storage/SettingsStore.h"
 
-namespace storetest {
+namespace testsupport {
 
-class StorageFolder {
+class TempDataFolder {
 public:
-    StorageFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pegfall-store-XXXXXX").string();
+    TempDataFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pegfall-data-XXXXXX").string();
         path = mkdtemp(pattern.data());
         engine::Application::SetPersistentDataPath(path);
         engine::SettingsStore::Reload();
     }
-    ~StorageFolder() {
+    ~TempDataFolder() {
         std::error_code ec;
         std::filesystem::remove_all(path, ec);
         engine::SettingsStore::Reload();
     }
+    TempDataFolder(const TempDataFolder&) = delete;
+    TempDataFolder& operator=(const TempDataFolder&) = delete;
+
     std::string File(const std::string& name) const { return path + "/" + name; }
+    /// The names in the folder, sorted.
     std::vector<std::string> Names() const {
         std::vector<std::string> out;
         for (const auto& e : std::filesystem::directory_iterator(path)) out.push_back(e.path().filename().string());
@@ -45,4 +51,4 @@ public:
     std::string path;
 };
 
-}  // namespace storetest
+}  // namespace testsupport
