@@ -276,6 +276,8 @@ AutoplayResult Autoplay::Play(GameApp& app, const AutoplayOptions& options) {
 
     Script::PegfallManager* manager = OpenGameScene(app, r.error);
     if (!manager) return finish();
+    // The report reads plain log lines, which a release build's start-up filters out.
+    engine::Debug::SetFilter(engine::LogType::Exception);
 
     if (options.cpiMaps) {
         manager->ShowCPIMaps();

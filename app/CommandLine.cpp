@@ -39,7 +39,6 @@ std::string CommandLine::Usage() {
            "  --screenshot FILE    write what the player sees to FILE (PNG) ...\n"
            "  --at SECONDS         ... at this game time (default: the last frame)\n"
            "  --scene NAME         start from this scene instead of the first of the build list\n"
-           "  --dev / --release    force a development or a release build\n"
            "  --assets DIR         packed resources folder (default: the one beside the program)\n"
            "  --max-seconds T      autoplay: give up after T seconds of game time (default 120)\n"
            "  --cpi                autoplay: play the CPI test maps instead of the normal ones\n";
@@ -68,10 +67,6 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.mode = Mode::Help;
         } else if (a == "--headless") {
             cl.headless = true;
-        } else if (a == "--dev") {
-            cl.dev = true;
-        } else if (a == "--release") {
-            cl.dev = false;
         } else if (a == "--cpi") {
             cl.cpi = true;
         } else if (a == "--frames") {

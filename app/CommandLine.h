@@ -21,7 +21,6 @@ struct CommandLine {
     std::string screenshotFile;
     double screenshotAt = 0.0;
     std::string scene;
-    std::optional<bool> dev;
     std::string assetsDir;
 
     // autoplay

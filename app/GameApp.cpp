@@ -10,6 +10,7 @@
 
 #include "app/Autoplay.h"
 #include "app/GameTypes.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -18,6 +19,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/net/WebRequests.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 #include "engine/runtime/EngineRuntime.h"
@@ -26,13 +28,15 @@
 #include "engine/storage/SceneFile.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/UiSystem.h"
-#include "game/framework/buildtools/BuildSetting.h"
+#include "game/framework/core/SlackErrorReporter.h"
 
 #ifndef PEGFALL_SOURCE_ASSETS
 #define PEGFALL_SOURCE_ASSETS "assets"
 #endif
 
 namespace pegfall {
+
+using engine::WebRequests;
 
 namespace fs = std::filesystem;
 
@@ -75,7 +79,6 @@ bool GameApp::SetUp() {
     if (!cl_.dataDir.empty()) Application::SetPersistentDataPath(cl_.dataDir);
     SettingsStore::Reload();
     Resources::SetRoot(FindAssets(cl_.assetsDir));
-    if (cl_.dev) Moravel::BuildTools::BuildSetting::SetDevOverride(*cl_.dev);
     Random::InitState(cl_.seed);
 
     engine_ = std::make_unique<Engine>();
@@ -87,10 +90,15 @@ bool GameApp::SetUp() {
     WindowOptions wo;
     wo.headless = !windowed_;
     if (!RenderSystem::Install(*engine_, wo)) Debug::LogError("No video output could be opened; running without drawing");
+    AudioOptions ao;
+    ao.headless = !windowed_;
+    AudioSystem::Install(*engine_, ao);
     if (input && !cl_.inputFile.empty() && !input->LoadScript(cl_.inputFile)) return false;
     if (!cl_.screenshotFile.empty()) Screenshot::Request(cl_.screenshotFile, cl_.screenshotAt);
 
     RegisterGameTypes();
+    // Development builds report errors to the team's chat when it is configured.
+    Moravel::Core::SlackErrorReporter::Install();
     SceneFile::Install();
     const auto build = JsonParser::Parse(Resources::LoadText("scenes/BuildList.json").value_or(""), "scenes/BuildList.json");
     std::vector<std::string> names;
@@ -143,6 +151,9 @@ int GameApp::RunFrames() {
             const auto budget = std::chrono::microseconds(16'000);
             if (spent < budget) std::this_thread::sleep_for(budget - spent);
         } else {
+            // Headless frames take microseconds: while a web request runs, give the network up
+            // to a frame's length of real time between frames, as a windowed run would.
+            if (WebRequests::RunningCount() > 0) WebRequests::WaitForActivity(16);
             engine_->Frame(fixedFrame);
         }
         ++frames;

@@ -16,6 +16,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "bench/BenchMode.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FieldReadContext.h"
@@ -204,7 +205,7 @@ private:
 void BM_ChainReactionAtCap(benchmark::State& state) {
     auto board = std::make_unique<ChainBoard>();
     // Warm up until the registry runs against its cap (at most 60 s of game time).
-    for (int i = 0; i < 3600 && board->LiveBalls() < kCap * 9 / 10; ++i) board->Step();
+    for (int i = 0; i < benchmode::Count(3600, 30) && board->LiveBalls() < kCap * 9 / 10; ++i) board->Step();
     const int64_t madeBefore = board->manager->ballIndexTest;
 
     std::vector<double> frameMs;
@@ -238,7 +239,7 @@ void BM_ChainReactionAtCap(benchmark::State& state) {
         static_cast<double>(board->manager->ballIndexTest - madeBefore) / (static_cast<double>(frameMs.size()) * kFrame);
 }
 // 1800 frames: 30 s of game time at the cap.
-BENCHMARK(BM_ChainReactionAtCap)->Iterations(1800)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChainReactionAtCap)->Iterations(benchmode::Count(1800, 3))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "app/Autoplay.h"
+#include "bench/BenchMode.h"
+#include "bench/BenchGame.h"
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "engine/core/Debug.h"
@@ -18,18 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::unique_ptr<pegfall::GameApp> StartGame(const fs::path& dataDir) {
-    engine::SettingsStore::Reload();
-    Moravel::Core::User::Unload();
-    pegfall::CommandLine cl;
-    cl.mode = pegfall::CommandLine::Mode::Autoplay;
-    cl.headless = true;
-    cl.dataDir = dataDir.string();
-    cl.assetsDir = PEGFALL_SOURCE_ASSETS;
-    auto app = std::make_unique<pegfall::GameApp>(cl);
-    if (!app->SetUp()) return nullptr;
-    return app;
-}
+using benchgame::StartGame;
 
 // Arguments: progression index (the map), and 1 for the map's winning aim, 0 for a losing one.
 void BM_PlayLevel(benchmark::State& state) {
@@ -86,6 +77,7 @@ BENCHMARK(BM_PlayLevel)
     ->Args({2, 1})
     ->Args({0, 0})
     ->Unit(benchmark::kMillisecond)
+    ->MinTime(benchmode::MinTime(0.5))
     ->UseRealTime();
 
 }  // namespace

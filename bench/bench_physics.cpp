@@ -13,8 +13,11 @@
 //                       FixedUpdate and every component's Update and LateUpdate is dispatched.
 //   BM_BareBox2DStep/N  b2World::Step plus one b2World::RayCast per ball that skips fixtures that
 //                       are not sensors.
-//   BM_PairedStep/N     both boards in one run, stepped one after the other each iteration, so
-//                       that machine noise hits both alike; reports both medians and their ratio.
+//   BM_ThreeLoopsStep/N the engine and three bare loops in one run, stepped in turn each
+//                       iteration so that machine noise hits all alike: the naive loop above, a
+//                       tuned one (casts against a tree of the trigger zones only, Box2D's
+//                       defaults) and a same-work one (that tree, and Box2D's continuous collision
+//                       off as the engine has it); reports the medians and the engine's ratios.
 //
 // Both boards are built from the same description and the same seed. Building and 400 warm-up
 // steps happen outside the timed loop; each timed iteration is one physics step, timed on its
@@ -35,6 +38,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/BareBox2DBoard.h"
+#include "bench/BenchMode.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -50,62 +55,7 @@
 namespace {
 
 using namespace engine;
-// Per-step times are this thread's CPU time: a step preempted by another process on a busy
-// machine does not count the time it waited.
-struct Clock {
-    using time_point = std::chrono::nanoseconds;
-    static time_point now() {
-        timespec ts;
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
-    }
-};
-
-constexpr int kTriggerLayer = 9;  // "Multiplyer"
-constexpr int kBallLayer = 8;     // "Ball"
-constexpr float kBallRadius = 0.15f;
-constexpr float kPinRadius = 0.12f;
-constexpr float kHalfWidth = 8.0f;
-constexpr float kGoalTop = 0.9f;
-constexpr int kWarmupSteps = 400;
-constexpr int kTimedSteps = 200;
-constexpr int kPourPerStep = 20;
-constexpr float kDt = 0.02f;
-
-double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
-
-
-// The board, described once and built by both variants.
-struct Board {
-    struct Zone {
-        b2Vec2 center;
-        b2Vec2 half;
-        bool goal;
-    };
-    std::vector<b2Vec2> pins;
-    std::vector<Zone> zones;
-    std::vector<b2Vec2> walls;  // one open line: left wall, floor, right wall
-
-    Board() {
-        for (int row = 0; row < 10; ++row) {
-            for (int col = 0; col < 15; ++col) pins.push_back({-7.0f + col + (row % 2) * 0.5f, 12.0f + row});
-        }
-        for (float y : {10.5f, 8.0f, 5.5f}) {
-            for (float x : {-6.5f, -4.0f, -1.5f, 1.5f, 4.0f, 6.5f}) zones.push_back({{x, y}, {1.0f, 0.2f}, false});
-        }
-        zones.push_back({{0.0f, 3.0f}, {2.0f, 0.2f}, false});
-        zones.push_back({{0.0f, 0.6f}, {kHalfWidth - 0.1f, kGoalTop - 0.6f}, true});  // the goal strip
-        walls = {{-kHalfWidth, 30.0f}, {-kHalfWidth, 0.0f}, {kHalfWidth, 0.0f}, {kHalfWidth, 30.0f}};
-    }
-};
-
-// Where balls enter: a band at the top, from one seeded source per board.
-struct Pourer {
-    std::mt19937 rng{20240611u};
-    std::uniform_real_distribution<float> x{-kHalfWidth + 0.5f, kHalfWidth - 0.5f};
-    std::uniform_real_distribution<float> y{23.0f, 27.0f};
-    b2Vec2 Next() { return {x(rng), y(rng)}; }
-};
+using namespace benchboard;
 
 // ---- the engine board ----
 
@@ -199,6 +149,13 @@ public:
     }
 
     std::vector<double> sweepMs, worldMs;
+    /// Box2D's contacts (touching or not) and awake bodies at the end of the last step.
+    int ContactCount() { return world_->box2d().GetContactCount(); }
+    int AwakeBodies() {
+        int n = 0;
+        for (b2Body* b = world_->box2d().GetBodyList(); b; b = b->GetNext()) n += b->IsAwake() && b->GetType() == b2_dynamicBody;
+        return n;
+    }
 
 private:
     int n_;
@@ -207,102 +164,6 @@ private:
     PhysicsWorld2D* world_ = nullptr;
     Pourer pourer_;
     std::vector<SweepingBall*> balls_;
-};
-
-// ---- the bare Box2D board ----
-
-struct BareSweep final : public b2RayCastCallback {
-    b2Fixture* hit = nullptr;
-    float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float fraction) override {
-        if (!f->IsSensor()) return -1.0f;
-        hit = f;
-        return fraction;
-    }
-};
-
-class BareBoard {
-public:
-    explicit BareBoard(int n) : n_(n), world_({0.0f, -9.81f}) {
-        const Board board;
-        b2BodyDef def;
-        for (const b2Vec2& p : board.pins) {
-            def.position = p;
-            b2CircleShape circle;
-            circle.m_radius = kPinRadius;
-            b2FixtureDef fd;
-            fd.shape = &circle;
-            fd.friction = 0.4f;
-            world_.CreateBody(&def)->CreateFixture(&fd);
-        }
-        for (const Board::Zone& z : board.zones) {
-            def.position = z.center;
-            b2PolygonShape box;
-            box.SetAsBox(z.half.x, z.half.y);
-            b2FixtureDef fd;
-            fd.shape = &box;
-            fd.isSensor = true;
-            b2Fixture* f = world_.CreateBody(&def)->CreateFixture(&fd);
-            if (z.goal) goal_ = f;
-        }
-        def.position.SetZero();
-        b2Body* walls = world_.CreateBody(&def);
-        for (std::size_t i = 0; i + 1 < board.walls.size(); ++i) {
-            b2EdgeShape e;
-            e.SetTwoSided(board.walls[i], board.walls[i + 1]);
-            b2FixtureDef fd;
-            fd.shape = &e;
-            fd.friction = 0.4f;
-            walls->CreateFixture(&fd);
-        }
-    }
-
-    void Step() {
-        for (int k = 0; k < kPourPerStep && static_cast<int>(balls_.size()) < n_; ++k) {
-            b2BodyDef def;
-            def.type = b2_dynamicBody;
-            def.position = pourer_.Next();
-            def.angularDamping = 0.05f;  // the engine's default angular drag
-            b2Body* body = world_.CreateBody(&def);
-            b2CircleShape circle;
-            circle.m_radius = kBallRadius;
-            b2FixtureDef fd;
-            fd.shape = &circle;
-            fd.density = 1.0f;
-            fd.friction = 0.4f;
-            body->CreateFixture(&fd);
-            const b2MassData md{1.0f, {0.0f, 0.0f}, 0.5f * kBallRadius * kBallRadius};  // 1 kg, as the engine's default
-            body->SetMassData(&md);
-            balls_.push_back(body);
-        }
-        const auto t0 = Clock::now();
-        for (b2Body* body : balls_) {
-            const b2Vec2 p = body->GetPosition();
-            const b2Vec2 end = p + kDt * body->GetLinearVelocity();
-            BareSweep sweep;
-            if (b2DistanceSquared(p, end) > 0.0f) world_.RayCast(&sweep, p, end);
-            if (sweep.hit) ++hits;
-            if (sweep.hit == goal_ || p.y < kGoalTop) {
-                body->SetTransform(pourer_.Next(), body->GetAngle());
-                body->SetLinearVelocity({0.0f, 0.0f});
-                body->SetAwake(true);
-            }
-        }
-        const auto t1 = Clock::now();
-        world_.Step(kDt, 8, 3);
-        const auto t2 = Clock::now();
-        rayMs.push_back(Ms(t0, t1));
-        stepMs.push_back(Ms(t1, t2));
-    }
-
-    std::vector<double> rayMs, stepMs;
-    int hits = 0;
-
-private:
-    int n_;
-    b2World world_;
-    b2Fixture* goal_ = nullptr;
-    Pourer pourer_;
-    std::vector<b2Body*> balls_;
 };
 
 // ---- statistics ----
@@ -369,44 +230,73 @@ void BM_BareBox2DStep(benchmark::State& state) {
     state.counters["b2_step_ms"] = Median(Tail(board.stepMs, kTimedSteps));
 }
 
-void BM_PairedStep(benchmark::State& state) {
+// The engine and the three bare loops in one run: each iteration steps all four boards once,
+// the order rotating, so that machine noise and cache state hit them alike. The ratios are the
+// engine's median step over each loop's; the *_world_ms counters compare the engine's world step
+// (transform sync, Box2D, joints, callbacks) with the same-work loop's b2World::Step alone.
+void BM_ThreeLoopsStep(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     EngineBoard engineBoard(n, false);
-    BareBoard bareBoard(n);
-    for (int i = 0; i < kWarmupSteps; ++i) {
-        engineBoard.Step();
-        bareBoard.Step();
-    }
-    std::vector<double> engineMs, bareMs;
-    bool engineFirst = true;
-    for (auto _ : state) {
-        // Alternate who goes first so neither always inherits the other's cache state.
-        for (int k = 0; k < 2; ++k) {
-            const bool doEngine = (k == 0) == engineFirst;
-            const auto t0 = Clock::now();
-            if (doEngine) {
-                engineBoard.Step();
-            } else {
-                bareBoard.Step();
-            }
-            (doEngine ? engineMs : bareMs).push_back(Ms(t0, Clock::now()));
+    BareBoard naive(n, BareLoop::Naive), tuned(n, BareLoop::Tuned), same(n, BareLoop::SameWork);
+    auto stepOf = [&](int which) {
+        switch (which) {
+            case 0: engineBoard.Step(); break;
+            case 1: naive.Step(); break;
+            case 2: tuned.Step(); break;
+            default: same.Step(); break;
         }
-        engineFirst = !engineFirst;
+    };
+    for (int i = 0; i < kWarmupSteps; ++i) {
+        for (int k = 0; k < 4; ++k) stepOf(k);
     }
-    Record(state, "paired-step", engineMs, "step_");
-    Record(state, "paired-bare", bareMs, "bare_");
-    state.counters["ratio"] = Median(engineMs) / Median(bareMs);
+    std::vector<double> ms[4];
+    double engineContacts = 0, sameContacts = 0, engineAwake = 0, sameAwake = 0;
+    int first = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 4; ++k) {
+            const int which = (first + k) % 4;
+            const auto t0 = Clock::now();
+            stepOf(which);
+            ms[which].push_back(Ms(t0, Clock::now()));
+        }
+        first = (first + 1) % 4;
+        engineContacts += engineBoard.ContactCount();
+        sameContacts += same.ContactCount();
+        engineAwake += engineBoard.AwakeBodies();
+        sameAwake += same.AwakeBodies();
+    }
+    // Whether the boards do the same work: Box2D's contacts and awake bodies per step.
+    const double steps = std::max<double>(1.0, static_cast<double>(ms[0].size()));
+    state.counters["engine_contacts"] = engineContacts / steps;
+    state.counters["same_contacts"] = sameContacts / steps;
+    state.counters["engine_awake"] = engineAwake / steps;
+    state.counters["same_awake"] = sameAwake / steps;
+    Record(state, "paired-step", ms[0], "step_");
+    Record(state, "paired-bare", ms[1], "naive_");
+    Record(state, "paired-tuned", ms[2], "tuned_");
+    Record(state, "paired-same", ms[3], "same_");
+    const double engine = Median(ms[0]);
+    state.counters["ratio_naive"] = engine / Median(ms[1]);
+    state.counters["ratio_tuned"] = engine / Median(ms[2]);
+    state.counters["ratio_same"] = engine / Median(ms[3]);
+    const std::size_t timed = ms[0].size();
+    const double engineWorld = Median(Tail(engineBoard.worldMs, timed)), sameWorld = Median(Tail(same.stepMs, timed));
+    state.counters["engine_world_ms"] = engineWorld;
+    state.counters["same_world_ms"] = sameWorld;
+    state.counters["world_ratio"] = sameWorld > 0 ? engineWorld / sameWorld : 0.0;
+    state.counters["engine_sweeps_ms"] = Median(Tail(engineBoard.sweepMs, timed));
+    state.counters["same_rays_ms"] = Median(Tail(same.rayMs, timed));
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
     for (int n : {250, 500, 750, 1500}) b->Arg(n);
-    b->Iterations(kTimedSteps)->Repetitions(5)->Unit(benchmark::kMillisecond);
+    b->Iterations(kTimedSteps)->Repetitions(benchmode::Count(5, 1))->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(BM_EngineStep)->Apply(Sizes);
 BENCHMARK(BM_EngineFrame)->Apply(Sizes);
 BENCHMARK(BM_BareBox2DStep)->Apply(Sizes);
-BENCHMARK(BM_PairedStep)->Apply(Sizes);
+BENCHMARK(BM_ThreeLoopsStep)->Apply(Sizes);
 
 void PrintSummary() {
     auto med = [](const std::string& kind, int n, bool p95) {
@@ -432,6 +322,18 @@ void PrintSummary() {
         std::printf("%5d | %13s %13s %13s | %7.2f %7.2f | %13s %13s %7.2f\n", n, cell("step"), cell("frame"), cell("bare"),
                     bare > 0 ? med("step", n, false) / bare : 0.0, bare > 0 ? med("frame", n, false) / bare : 0.0,
                     cell("paired-step"), cell("paired-bare"), pbare > 0 ? med("paired-step", n, false) / pbare : 0.0);
+    }
+    std::printf("\nThe engine against the three bare loops in one run (BM_ThreeLoopsStep), ms per step: median (p95).\n");
+    std::printf("%5s | %13s %13s %13s %13s | %6s %6s %6s\n", "balls", "engine", "naive", "tuned", "same work", "/naive",
+                "/tuned", "/same");
+    for (int n : {250, 500, 750, 1500}) {
+        if (Runs()[{"paired-same", n}].empty()) continue;
+        char cells[4][32];
+        const char* kinds[] = {"paired-step", "paired-bare", "paired-tuned", "paired-same"};
+        for (int c = 0; c < 4; ++c) std::snprintf(cells[c], 32, "%5.3f (%5.3f)", med(kinds[c], n, false), med(kinds[c], n, true));
+        const double e = med("paired-step", n, false);
+        std::printf("%5d | %13s %13s %13s %13s | %6.2f %6.2f %6.2f\n", n, cells[0], cells[1], cells[2], cells[3],
+                    e / med("paired-bare", n, false), e / med("paired-tuned", n, false), e / med("paired-same", n, false));
     }
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMode.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -149,13 +150,13 @@ void RunScene(benchmark::State& state, bool headless, bool antialias) {
 }
 
 void BM_RenderSoftware750Balls(benchmark::State& state) { RunScene(state, true, true); }
-BENCHMARK(BM_RenderSoftware750Balls)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_RenderSoftware750Balls)->Unit(benchmark::kMillisecond)->MinTime(benchmode::MinTime(3.0));
 
 void BM_RenderSoftware750BallsNoAA(benchmark::State& state) { RunScene(state, true, false); }
-BENCHMARK(BM_RenderSoftware750BallsNoAA)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderSoftware750BallsNoAA)->Unit(benchmark::kMillisecond)->MinTime(benchmode::MinTime(2.0));
 
 void BM_RenderWindowed750Balls(benchmark::State& state) { RunScene(state, false, true); }
-BENCHMARK(BM_RenderWindowed750Balls)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_RenderWindowed750Balls)->Unit(benchmark::kMillisecond)->MinTime(benchmode::MinTime(3.0));
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "engine/core/Application.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -45,6 +47,11 @@ void Application::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
 std::string Application::version() { return "1.0.0"; }
 std::string Application::identifier() { return "com.pegfall.game"; }
 std::string Application::deviceModel() { return "Desktop"; }
+std::string Application::deviceName() {
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0) return {};
+    return name;
+}
 std::string Application::operatingSystem() { return "Linux"; }
 bool Application::isFocused() { return S().focused; }
 

@@ -24,6 +24,8 @@ public:
 
     static std::string version();
     static std::string identifier();
+    /// The device's name for reports (the host name here; empty when there is none).
+    static std::string deviceName();
     /// Device model text for reports ("Desktop" here).
     static std::string deviceModel();
     static std::string operatingSystem();

@@ -25,13 +25,24 @@ void Component::SetEnabled(bool value) {
     if (value) {
         if (!enableNotified_) {
             enableNotified_ = true;
+            if (e) e->UpdateFrameHooks(this);
             OnEnable();
         }
         if (e) e->ScheduleStart(this);
     } else if (enableNotified_) {
         enableNotified_ = false;
+        if (e) e->UpdateFrameHooks(this);
         OnDisable();
     }
+}
+
+void Component::FixedUpdate() { MarkHookMissing(Engine::kFixedUpdateHook); }
+void Component::Update() { MarkHookMissing(Engine::kUpdateHook); }
+void Component::LateUpdate() { MarkHookMissing(Engine::kLateUpdateHook); }
+
+void Component::MarkHookMissing(int hook) {
+    missingHooks_ = static_cast<std::uint8_t>(missingHooks_ | (1u << hook));
+    if (Engine* e = Engine::Current()) e->UpdateFrameHooks(this);
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -52,9 +53,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The frame hooks' empty defaults tell the engine that this component lacks the hook, so the
+    // engine's loops stop visiting it for that hook.
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -76,6 +79,11 @@ private:
     bool destroying_ = false;
     bool pendingStart_ = false;
     int runtimeIndex_ = -1;  // slot in the engine's dispatch list
+    std::uint64_t hookOrder_ = 0;    // when it was added: the order the frame hooks run in
+    std::uint8_t missingHooks_ = 0;  // frame hooks found to be the empty defaults (bit per hook)
+    std::uint8_t listedHooks_ = 0;   // frame-hook lists of the engine that hold it (bit per hook)
+
+    void MarkHookMissing(int hook);
 };
 
 }  // namespace engine

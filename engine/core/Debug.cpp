@@ -4,7 +4,9 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #ifdef PEGFALL_HAVE_STACKTRACE
 #include <boost/stacktrace.hpp>
@@ -25,6 +27,9 @@ LogState& state() {
     static LogState s;
     return s;
 }
+// Static initialisation runs on the main thread: the only thread that raises the log event.
+const std::thread::id g_mainThread = std::this_thread::get_id();
+std::mutex g_outputMutex;
 const char* Prefix(LogType t) {
     switch (t) {
         case LogType::Error: return "[error] ";
@@ -67,12 +72,17 @@ void Debug::Write(LogType type, std::string_view message) {
     const bool withStack = type == LogType::Error || type == LogType::Exception || type == LogType::Assert;
     const std::string stack = withStack ? CaptureStackTrace(2) : std::string();
     const std::string text(message);
-    if (s.echo) std::cerr << Prefix(type) << text << '\n';
-    if (s.file.is_open()) {
-        s.file << Prefix(type) << text << '\n';
-        if (withStack && !stack.empty()) s.file << stack;
-        s.file.flush();
+    {
+        std::lock_guard lock(g_outputMutex);
+        if (s.echo) std::cerr << Prefix(type) << text << '\n';
+        if (s.file.is_open()) {
+            s.file << Prefix(type) << text << '\n';
+            if (withStack && !stack.empty()) s.file << stack;
+            s.file.flush();
+        }
     }
+    // Lines from other threads are written, but the log event is raised on the main thread only.
+    if (std::this_thread::get_id() != g_mainThread) return;
     // A listener that logs must not recurse into itself forever.
     if (s.dispatching) return;
     s.dispatching = true;

@@ -31,7 +31,8 @@ public:
     /// When false, lines are not written to stderr (listeners still run). Tests use it to stay quiet.
     static void SetEchoToStderr(bool echo);
 
-    /// The log-message event. Returns an id for RemoveListener.
+    /// The log-message event, raised on the main thread only (a line logged on another thread
+    /// is written but reaches no listener). Returns an id for RemoveListener.
     static int AddListener(LogListener listener);
     static void RemoveListener(int id);
 

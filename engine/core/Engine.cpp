@@ -74,18 +74,72 @@ void Engine::ForSystems(F&& f) {
 }
 
 template <class F>
-void Engine::ForComponents(F&& f) {
-    // Index loop: hooks may add components (they join next frame after their Start).
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
+void Engine::ForFrameHook(int hook, F&& f) {
+    // Only the components that run this hook are in its list. Index loop with a cursor that
+    // insertions before it move along: a component enabled during the loop runs this loop if it
+    // comes later in the order, as one disabled during the loop is skipped. Components added
+    // during the loop join after their Start.
+    FrameHookList& list = frameHooks_[hook];
+    std::size_t i = 0;
+    list.cursors.push_back(&i);
+    struct Done {
+        FrameHookList& list;
+        ~Done() {
+            list.cursors.pop_back();
+            if (!list.cursors.empty() || !list.holes) return;
+            list.holes = false;
+            std::erase_if(list.entries, [](const FrameHookList::Entry& e) { return e.component == nullptr; });
+        }
+    } done{list};
+    for (; i < list.entries.size(); ++i) {
+        Component* c = list.entries[i].component;
         if (c && c->started_ && !c->destroying_ && c->isActiveAndEnabled()) f(*c);
     }
+}
+
+void Engine::UpdateFrameHooks(Component* c) {
+    const bool runs = c->started_ && c->enableNotified_ && !c->destroying_ && c->hookOrder_ != 0;
+    for (int hook = 0; hook < kFrameHookCount; ++hook) {
+        const auto bit = static_cast<std::uint8_t>(1u << hook);
+        const bool want = runs && !(c->missingHooks_ & bit);
+        if (want == ((c->listedHooks_ & bit) != 0)) continue;
+        FrameHookList& list = frameHooks_[hook];
+        auto it = std::lower_bound(list.entries.begin(), list.entries.end(), c->hookOrder_,
+                                   [](const FrameHookList::Entry& e, std::uint64_t order) { return e.order < order; });
+        const bool found = it != list.entries.end() && it->order == c->hookOrder_;
+        if (want) {
+            if (found) {
+                it->component = c;  // back into the hole it left
+            } else {
+                const std::size_t at = static_cast<std::size_t>(it - list.entries.begin());
+                list.entries.insert(it, {c->hookOrder_, c});
+                for (std::size_t* cursor : list.cursors) {
+                    if (at <= *cursor) ++*cursor;
+                }
+            }
+            c->listedHooks_ = static_cast<std::uint8_t>(c->listedHooks_ | bit);
+        } else {
+            if (found && list.cursors.empty()) {
+                list.entries.erase(it);
+            } else if (found) {
+                it->component = nullptr;
+                list.holes = true;
+            }
+            c->listedHooks_ = static_cast<std::uint8_t>(c->listedHooks_ & ~bit);
+        }
+    }
+}
+
+std::size_t Engine::FrameHookListSize(int hook) const {
+    std::size_t n = 0;
+    for (const auto& e : frameHooks_[hook].entries) n += e.component != nullptr;
+    return n;
 }
 
 // ---- lifecycle ----
 
 void Engine::OnComponentAdded(Component* c) {
+    c->hookOrder_ = nextHookOrder_++;
     c->runtimeIndex_ = static_cast<int>(components_.size());
     components_.push_back(c);
     if (batchDepth_ > 0) {
@@ -106,6 +160,7 @@ void Engine::WakeComponent(Component* c) {
     }
     if (c->enabled_ && !c->enableNotified_) {
         c->enableNotified_ = true;
+        UpdateFrameHooks(c);
         c->OnEnable();
     }
     if (life->alive && c->enabled_) ScheduleStart(c);
@@ -131,6 +186,7 @@ void Engine::RunPendingStarts() {
         c->pendingStart_ = false;
         pendingStarts_[i] = nullptr;
         c->started_ = true;
+        UpdateFrameHooks(c);
         c->Start();
     }
     pendingStarts_.erase(std::remove(pendingStarts_.begin(), pendingStarts_.end(), nullptr), pendingStarts_.end());
@@ -181,13 +237,17 @@ void Engine::RequestDestroy(Component* c, float delay) {
         Debug::LogError("Destroying a Transform is not allowed; destroy its GameObject instead (" + c->name() + ")");
         return;
     }
-    if (delay <= 0.0f) c->destroying_ = true;
+    if (delay <= 0.0f) {
+        c->destroying_ = true;
+        UpdateFrameHooks(c);
+    }
     destroys_.push_back({nullptr, c, c->lifeToken(), Time::time + std::max(0.0f, delay)});
 }
 
 void Engine::DestroyComponentNow(Component* c) {
     GameObject* go = c->gameObject();
     c->destroying_ = true;
+    UpdateFrameHooks(c);
     if (c->enableNotified_) {
         c->enableNotified_ = false;
         c->OnDisable();
@@ -222,6 +282,7 @@ void Engine::DestroyNow(GameObject* root) {
         for (std::size_t i = 0; i < g->components_.size(); ++i) {
             Component* c = g->components_[i].get();
             c->destroying_ = true;
+            UpdateFrameHooks(c);
             if (c->enableNotified_) {
                 c->enableNotified_ = false;
                 c->OnDisable();
@@ -325,7 +386,7 @@ void Engine::Frame(float realDelta) {
         Time::inFixedTimeStep = true;
         Time::deltaTime = static_cast<float>(fixed);
         Time::time = Time::fixedTime;
-        ForComponents([](Component& c) { c.FixedUpdate(); });
+        ForFrameHook(kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
         ForSystems([](IEngineSystem& s) { s.OnFixedStep(); });
         Time::inFixedTimeStep = false;
         RunPendingStarts();
@@ -333,9 +394,9 @@ void Engine::Frame(float realDelta) {
     Time::time = frameStart + scaled;
     Time::deltaTime = scaled;
 
-    ForComponents([](Component& c) { c.Update(); });
+    ForFrameHook(kUpdateHook, [](Component& c) { c.Update(); });
     ForSystems([](IEngineSystem& s) { s.OnUpdate(); });
-    ForComponents([](Component& c) { c.LateUpdate(); });
+    ForFrameHook(kLateUpdateHook, [](Component& c) { c.LateUpdate(); });
     ForSystems([](IEngineSystem& s) { s.OnLateUpdate(); });
     if (renderEnabled_) ForSystems([](IEngineSystem& s) { s.OnRender(); });
     ForSystems([](IEngineSystem& s) { s.OnEndOfFrame(); });
@@ -537,9 +598,12 @@ Scene* SceneManager::DontDestroyOnLoadScene() {
 
 void SceneManager::DontDestroyOnLoad(GameObject* go) {
     if (!go) return;
-    Transform* root = go->transform()->root();
-    GameObject* top = root->gameObject();
-    Scene* target = DontDestroyOnLoadScene();
+    MoveGameObjectToScene(go->transform()->root()->gameObject(), DontDestroyOnLoadScene());
+}
+
+void SceneManager::MoveGameObjectToScene(GameObject* go, Scene* target) {
+    if (!go || go->transform()->parent()) return;
+    GameObject* top = go;
     if (!target || top->scene() == target) return;
     std::vector<GameObject*> subtree{top};
     for (std::size_t i = 0; i < subtree.size(); ++i) {

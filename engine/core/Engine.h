@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,6 +68,13 @@ public:
     void RequestDestroy(Component* c, float delay);
     void DestroyNow(GameObject* go);
     void NotifyApplicationPause(bool paused);
+    /// The frame hooks, each with its list of the components that run it.
+    static constexpr int kFixedUpdateHook = 0, kUpdateHook = 1, kLateUpdateHook = 2, kFrameHookCount = 3;
+    /// Puts `c` into, or takes it out of, the list of each frame hook it runs now (started,
+    /// enabled on an active object, not being destroyed, the hook not found empty).
+    void UpdateFrameHooks(Component* c);
+    /// How many components a frame hook's list holds (for tests of the loops).
+    std::size_t FrameHookListSize(int hook) const;
 
     struct SceneState;
     SceneState& scenes() { return *scenes_; }
@@ -86,8 +94,19 @@ private:
     };
     template <class F>
     void ForSystems(F&& f);
+    // The components that run one frame hook, in the order they were added. A component that
+    // leaves during a loop leaves a hole (null) that is closed once no loop runs over the list.
+    struct FrameHookList {
+        struct Entry {
+            std::uint64_t order;
+            Component* component;
+        };
+        std::vector<Entry> entries;
+        std::vector<std::size_t*> cursors;  // the position of each loop running over the list
+        bool holes = false;
+    };
     template <class F>
-    void ForComponents(F&& f);
+    void ForFrameHook(int hook, F&& f);
     void RunPendingStarts();
     void ProcessDestroys();
     void DestroyComponentNow(Component* c);
@@ -99,6 +118,8 @@ private:
     std::vector<Component*> pendingStarts_;
     std::vector<std::vector<Component*>> batches_;
     std::vector<PendingDestroy> destroys_;
+    FrameHookList frameHooks_[kFrameHookCount];
+    std::uint64_t nextHookOrder_ = 1;
     std::unique_ptr<SceneState> scenes_;
     double accumulator_ = 0.0;
     int batchDepth_ = 0;

@@ -7,16 +7,20 @@
 namespace engine {
 
 namespace {
-bool Bind(EventCallList::Call& call, Object* target, const std::string& typeName, const std::string& method) {
+bool Bind(EventCallList::Call& call, Object* target, const std::string& typeName, const std::string& method,
+          std::optional<int> arg = std::nullopt) {
     const TypeRegistry& reg = TypeRegistry::Global();
     std::string error;
-    if (!reg.BindMethod(target, typeName, method, call.invoke, error)) {
+    const bool bound = arg ? reg.BindMethod(target, typeName, method, *arg, call.invoke, error)
+                           : reg.BindMethod(target, typeName, method, call.invoke, error);
+    if (!bound) {
         Debug::LogError("EventCallList: cannot bind " + typeName + "." + method + ": " + error);
         return false;
     }
     call.target = Handle<Object>(target);
     call.typeName = typeName;
     call.method = method;
+    call.arg = arg;
     return true;
 }
 }  // namespace
@@ -24,6 +28,13 @@ bool Bind(EventCallList::Call& call, Object* target, const std::string& typeName
 bool EventCallList::AddCall(Object* target, const std::string& typeName, const std::string& method) {
     Call call;
     if (!Bind(call, target, typeName, method)) return false;
+    calls_.push_back(std::move(call));
+    return true;
+}
+
+bool EventCallList::AddCall(Object* target, const std::string& typeName, const std::string& method, int arg) {
+    Call call;
+    if (!Bind(call, target, typeName, method, arg)) return false;
     calls_.push_back(std::move(call));
     return true;
 }

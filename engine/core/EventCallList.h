@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ public:
         std::shared_ptr<DataAsset> asset;  ///< keeps a data asset target alive
         std::string typeName;              ///< registered type that declares the method
         std::string method;                ///< method name
+        std::optional<int> arg;            ///< the fixed argument of a method that takes an int
         std::function<void(Object&)> invoke;
     };
 
@@ -30,6 +32,9 @@ public:
     /// the target is null, the type is not registered, has no such method, or the target is not of
     /// that type. Uses the global registry.
     bool AddCall(Object* target, const std::string& typeName, const std::string& method);
+    /// Binds a registered method that takes one int, always called with `arg` (a button bound to
+    /// its view's OnButtonEvent with the button's own id).
+    bool AddCall(Object* target, const std::string& typeName, const std::string& method, int arg);
     /// Binds a method of a data asset (the asset stays alive as long as the call).
     bool AddCall(std::shared_ptr<DataAsset> asset, const std::string& typeName, const std::string& method);
     /// Internal (loaders and copying): appends an already resolved call.

@@ -451,7 +451,7 @@ bool ReadCallList(const Json& v, EventCallList& out, FieldReadContext& ctx, std:
             error = at + "expected {\"target\": ..., \"method\": \"Type.Method\"}, got " + Describe(entry);
             return false;
         }
-        if (!OnlyKeys(entry, {"target", "method"}, error)) {
+        if (!OnlyKeys(entry, {"target", "method", "arg"}, error)) {
             error = at + error;
             return false;
         }
@@ -503,13 +503,25 @@ bool ReadCallList(const Json& v, EventCallList& out, FieldReadContext& ctx, std:
                 return false;
             }
         }
-        if (!reg.BindMethod(targetObject, typeName, method, call.invoke, error)) {
+        std::optional<int> arg;
+        if (entry.contains("arg")) {
+            int value = 0;
+            if (!ReadInt(entry["arg"], value, error)) {
+                error = at + "\"arg\": " + error;
+                return false;
+            }
+            arg = value;
+        }
+        const bool bound = arg ? reg.BindMethod(targetObject, typeName, method, *arg, call.invoke, error)
+                               : reg.BindMethod(targetObject, typeName, method, call.invoke, error);
+        if (!bound) {
             error = at + error;
             return false;
         }
         call.target = Handle<Object>(targetObject);
         call.typeName = typeName;
         call.method = method;
+        call.arg = arg;
         calls.push_back(std::move(call));
     }
     out.ClearCalls();

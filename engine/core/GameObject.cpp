@@ -63,6 +63,7 @@ void GameObject::RefreshActive(bool parentActive) {
                 if (e && !(e->inAwakeBatch() && !c->awoken_)) e->WakeComponent(c);
             } else if (c->enableNotified_) {
                 c->enableNotified_ = false;
+                if (e) e->UpdateFrameHooks(c);
                 c->OnDisable();
             }
             if (!h || g->activeInHierarchy_ != now) break;  // a hook changed it; that call did the rest

@@ -41,6 +41,8 @@ public:
     /// Keeps a root object alive across Single loads.
     static void DontDestroyOnLoad(GameObject* go);
     static Scene* DontDestroyOnLoadScene();
+    /// Moves a root object (with its children) into `scene`; objects with a parent stay put.
+    static void MoveGameObjectToScene(GameObject* go, Scene* scene);
 
     static int AddSceneLoadedListener(std::function<void(Scene&, LoadSceneMode)> listener);
     static void RemoveSceneLoadedListener(int id);

@@ -142,27 +142,53 @@ const TypeRegistry::EnumInfo* TypeRegistry::FindEnum(std::type_index type) const
     return it == enums_.end() ? nullptr : &it->second;
 }
 
-bool TypeRegistry::BindMethod(const Object* target, const std::string& typeName, const std::string& method,
-                              std::function<void(Object&)>& out, std::string& error) const {
+namespace {
+// The checks both forms of BindMethod share; the method on success, else nullptr with `error`.
+const TypeRegistry::MethodInfo* ResolveMethod(const TypeRegistry& reg, const Object* target, const std::string& typeName,
+                                              const std::string& method, std::string& error) {
     if (!target) {
         error = "the target is missing";
-        return false;
+        return nullptr;
     }
-    const TypeInfo* type = Find(typeName);
+    const TypeRegistry::TypeInfo* type = reg.Find(typeName);
     if (!type) {
         error = "no type \"" + typeName + "\" is registered";
-        return false;
+        return nullptr;
     }
-    const MethodInfo* m = FindMethod(*type, method);
+    const TypeRegistry::MethodInfo* m = reg.FindMethod(*type, method);
     if (!m) {
         error = "type \"" + typeName + "\" has no registered method \"" + method + "\"";
-        return false;
+        return nullptr;
     }
     if (!type->isInstance(*target)) {
-        error = "the target (" + NameOf(*target) + ") is not a " + typeName;
+        error = "the target (" + reg.NameOf(*target) + ") is not a " + typeName;
+        return nullptr;
+    }
+    return m;
+}
+}  // namespace
+
+bool TypeRegistry::BindMethod(const Object* target, const std::string& typeName, const std::string& method,
+                              std::function<void(Object&)>& out, std::string& error) const {
+    const MethodInfo* m = ResolveMethod(*this, target, typeName, method, error);
+    if (!m) return false;
+    if (!m->invoke) {
+        error = typeName + "." + method + " takes an int: give the call an \"arg\"";
         return false;
     }
     out = m->invoke;
+    return true;
+}
+
+bool TypeRegistry::BindMethod(const Object* target, const std::string& typeName, const std::string& method, int arg,
+                              std::function<void(Object&)>& out, std::string& error) const {
+    const MethodInfo* m = ResolveMethod(*this, target, typeName, method, error);
+    if (!m) return false;
+    if (!m->invokeWithInt) {
+        error = typeName + "." + method + " takes no argument: drop the call's \"arg\"";
+        return false;
+    }
+    out = [fn = m->invokeWithInt, arg](Object& o) { fn(o, arg); };
     return true;
 }
 

@@ -31,7 +31,9 @@ class EnumBuilder;
 ///     registry.Enum<GameState>("GameState").Value("Running", GameState::Running);
 ///
 /// A subclass that names its base with Base() has the base's fields and methods too. Registering
-/// the same C++ type under the same name again replaces its fields and methods (idempotent
+/// A method may instead take one int (`.Method("OnButtonEvent", &View::OnButtonEvent)` with
+/// `void OnButtonEvent(int)`): a call list then binds it with a fixed argument ("arg" in files).
+/// Registering the same C++ type under the same name again replaces its fields and methods (idempotent
 /// start-up); a name or C++ type already taken by another registration is refused with an error.
 class TypeRegistry {
 public:
@@ -43,10 +45,11 @@ public:
         std::function<bool(Object& target, const Json& value, FieldReadContext& ctx, std::string& error)> read;
         std::function<void(const Object& from, Object& to, const CloneMap& map)> copy;
     };
-    /// One named parameterless method.
+    /// One named method: parameterless (`invoke`) or taking one int (`invokeWithInt`).
     struct MethodInfo {
         std::string name;
         std::function<void(Object&)> invoke;
+        std::function<void(Object&, int)> invokeWithInt;
     };
     /// One registered type.
     struct TypeInfo {
@@ -106,6 +109,10 @@ public:
     /// Resolves "TypeName.Method" on `target` into a callable (used by EventCallList). False with
     /// `error` when the type or method is unknown or the target is not of that type.
     bool BindMethod(const Object* target, const std::string& typeName, const std::string& method,
+                    std::function<void(Object&)>& out, std::string& error) const;
+    /// The same for a method that takes one int, bound with the fixed argument `arg`. False with
+    /// `error` as above, or when the method takes no int.
+    bool BindMethod(const Object* target, const std::string& typeName, const std::string& method, int arg,
                     std::function<void(Object&)>& out, std::string& error) const;
 
     /// Copies `original` with its subtree into `scene` (the active scene when null) under `parent`:
@@ -227,6 +234,14 @@ public:
             if (T* t = dynamic_cast<T*>(&o)) fn(*t);
         });
     }
+    /// A named method with one int parameter; call lists bind it with a fixed argument.
+    template <class C, class R>
+    TypeBuilder& Method(const std::string& name, R (C::*fn)(int)) {
+        static_assert(std::is_base_of_v<C, T>);
+        return PutIntMethod(name, [fn](Object& o, int arg) {
+            if (T* t = dynamic_cast<T*>(&o)) (t->*fn)(arg);
+        });
+    }
 
     const TypeRegistry::TypeInfo& info() const { return *info_; }
 
@@ -244,10 +259,22 @@ private:
         for (auto& m : info_->methods) {
             if (m.name == name) {
                 m.invoke = std::move(fn);
+                m.invokeWithInt = nullptr;
                 return *this;
             }
         }
-        info_->methods.push_back({name, std::move(fn)});
+        info_->methods.push_back({name, std::move(fn), nullptr});
+        return *this;
+    }
+    TypeBuilder& PutIntMethod(const std::string& name, std::function<void(Object&, int)> fn) {
+        for (auto& m : info_->methods) {
+            if (m.name == name) {
+                m.invoke = nullptr;
+                m.invokeWithInt = std::move(fn);
+                return *this;
+            }
+        }
+        info_->methods.push_back({name, nullptr, std::move(fn)});
         return *this;
     }
 

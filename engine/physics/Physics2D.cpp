@@ -1,6 +1,7 @@
 #include "engine/physics/Physics2D.h"
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld2D.h"
@@ -9,7 +10,47 @@ namespace engine {
 
 namespace {
 PhysicsWorld2D* g_world = nullptr;
+
+struct CollisionObserver {
+    int id;
+    std::function<void(const Collision2D&)> call;
+};
+std::vector<CollisionObserver>& CollisionObservers() {
+    static std::vector<CollisionObserver> observers;
+    return observers;
+}
+int g_nextObserver = 1;
+int g_notifying = 0;  // deliveries under way: removals only blank their entry meanwhile
 }  // namespace
+
+int Physics2D::AddCollisionObserver(std::function<void(const Collision2D&)> observer) {
+    if (!observer) return 0;
+    const int id = g_nextObserver++;
+    CollisionObservers().push_back({id, std::move(observer)});
+    return id;
+}
+
+void Physics2D::RemoveCollisionObserver(int id) {
+    for (CollisionObserver& o : CollisionObservers()) {
+        if (o.id == id) o.call = nullptr;
+    }
+    if (g_notifying == 0) std::erase_if(CollisionObservers(), [](const CollisionObserver& o) { return !o.call; });
+}
+
+void Physics2D::NotifyCollisionBegan(const Collision2D& collision) {
+    auto& observers = CollisionObservers();
+    if (observers.empty()) return;
+    // An observer may add or remove observers: the ones added now see the next contact, the
+    // ones removed now see no more.
+    ++g_notifying;
+    const std::size_t n = observers.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!observers[i].call) continue;
+        auto call = observers[i].call;
+        call(collision);
+    }
+    if (--g_notifying == 0) std::erase_if(observers, [](const CollisionObserver& o) { return !o.call; });
+}
 
 PhysicsWorld2D& Physics2D::Install(Engine& engine) {
     if (g_world && g_world->engine() == &engine) return *g_world;

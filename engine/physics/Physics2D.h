@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <span>
 
@@ -11,6 +12,7 @@ namespace engine {
 
 class Collider2D;
 class Engine;
+struct Collision2D;
 class IPhysicsDebugDraw;
 class PhysicsWorld2D;
 
@@ -97,6 +99,16 @@ public:
 
     // Internal: the world tells the facade it is going away.
     static void OnWorldDestroyed(PhysicsWorld2D* world);
+
+    /// Watches every contact between two solid colliders as it begins, after the step and just
+    /// before the components' OnCollisionEnter2D; `collision` is as the first collider's object
+    /// sees it, and valid during the call only. For observers of the whole board (sound,
+    /// statistics) that would otherwise need a component on every body; an observer must not
+    /// destroy objects. Returns an id for RemoveCollisionObserver.
+    static int AddCollisionObserver(std::function<void(const Collision2D&)> observer);
+    static void RemoveCollisionObserver(int id);
+    /// Internal: called by the world for each contact that begins.
+    static void NotifyCollisionBegan(const Collision2D& collision);
 
 private:
     static uint32_t Bits(LayerMask mask) { return static_cast<uint32_t>(mask.value); }

@@ -420,6 +420,8 @@ void PhysicsWorld2D::DeliverPair(int index) {
     }
     const ContactPair2D::Snapshot* s = touching ? &snap : nullptr;
     const Collision2D forA = MakeCollision(a, b, s, true);
+    if (touching) Physics2D::NotifyCollisionBegan(forA);
+    if (!alive()) return;
     SendToColliderObjects(a, alive, [&](Component& c) {
         if (touching) {
             c.OnCollisionEnter2D(forA);

@@ -36,7 +36,7 @@ RenderSystem* RenderSystem::Current() { return gCurrent; }
 RenderSystem::RenderSystem(Engine& engine, const WindowOptions& options)
     : engine_(engine), window_(std::make_unique<Window>(options)) {
     if (!window_->ok()) return;
-    renderer_ = std::make_unique<Renderer2D>(window_->sdlRenderer());
+    renderer_ = std::make_unique<Renderer2D>(window_->sdlRenderer(), window_->surface());
     everyFrame_ = !window_->headless();
     Camera::SetOutputSize(window_->width(), window_->height());
     worldPass_ = ScopedDrawPass(DrawPassOrder::World, "world", [](Renderer2D& r) {

@@ -11,174 +11,16 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Mathf.h"
 #include "engine/render/AssetFile.h"
+#include "engine/render/DiscPicture.h"
+#include "engine/render/DrawBackend2D.h"
 #include "engine/render/RichText.h"
 #include "engine/render/TextCache.h"
 
 namespace engine {
 
-namespace {
-
-// Side in pixels of the picture of a disc of outer radius `outerQuarters` / 4: the diameter plus a
-// pixel of rim each side.
-int DiscPictureSize(int outerQuarters) { return static_cast<int>(std::ceil(outerQuarters * 0.5f)) + 2; }
-
-// Writes a white disc (a ring with an inner radius) antialiased analytically, the coverage of
-// each pixel from the distance of its centre to the edges, into `size` x `size` RGBA pixels.
-void PaintDisc(int outerQuarters, int innerQuarters, int size, uint8_t* px, int pitchBytes) {
-    const float ro = outerQuarters * 0.25f, ri = innerQuarters * 0.25f;
-    const float c = size * 0.5f;
-    for (int y = 0; y < size; ++y) {
-        uint8_t* row = px + static_cast<size_t>(y) * pitchBytes;
-        for (int x = 0; x < size; ++x) {
-            float dx = x + 0.5f - c, dy = y + 0.5f - c;
-            float d = std::sqrt(dx * dx + dy * dy);
-            float cover = std::clamp(ro + 0.5f - d, 0.0f, 1.0f);
-            if (innerQuarters > 0) cover -= std::clamp(ri + 0.5f - d, 0.0f, 1.0f);
-            uint8_t* p = row + static_cast<size_t>(x) * 4;
-            p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<uint8_t>(std::lround(std::clamp(cover, 0.0f, 1.0f) * 255.0f));
-        }
-    }
-}
-
-// Disc pictures packed on shelves into one texture. Each picture sits in a cell one transparent
-// pixel wider on every side (uploaded with it), so filtering at a picture's edge never reads a
-// neighbour, nor what an earlier packing left there.
-class DiscAtlas {
-public:
-    static constexpr int kSize = 1024;
-    struct Slot {
-        int x = 0, y = 0, size = 0;  // the picture (inside its cell) in atlas pixels
-    };
-
-    ~DiscAtlas() {
-        if (texture_) SDL_DestroyTexture(texture_);
-    }
-    SDL_Texture* texture() const { return texture_; }
-    bool full() const { return full_; }
-
-    /// The slot holding this disc's picture, painted and uploaded when it is new. Nothing when the
-    /// atlas has no room left (full(): draw what uses it, Reset, ask again) or cannot be made.
-    const Slot* Find(SDL_Renderer* renderer, int outerQuarters, int innerQuarters) {
-        const int key = outerQuarters * 4096 + innerQuarters;
-        if (auto it = slots_.find(key); it != slots_.end()) return &it->second;
-        if (failed_ || (!texture_ && !Create(renderer))) return nullptr;
-        const int size = DiscPictureSize(outerQuarters);
-        const int cell = size + 2;
-        if (cell > kSize) return nullptr;
-        if (shelfX + cell > kSize) {
-            shelfY += shelfHeight;
-            shelfX = 0;
-            shelfHeight = 0;
-        }
-        if (shelfY + cell > kSize) {
-            full_ = true;
-            return nullptr;
-        }
-        pixels_.assign(static_cast<size_t>(cell) * cell * 4, 0);
-        PaintDisc(outerQuarters, innerQuarters, size, pixels_.data() + (static_cast<size_t>(cell) + 1) * 4, cell * 4);
-        SDL_Rect r{shelfX, shelfY, cell, cell};
-        if (SDL_UpdateTexture(texture_, &r, pixels_.data(), cell * 4) != 0) return nullptr;
-        Slot slot{shelfX + 1, shelfY + 1, size};
-        shelfX += cell;
-        shelfHeight = std::max(shelfHeight, cell);
-        return &slots_.emplace(key, slot).first->second;
-    }
-
-    /// Forgets every slot; the pictures are painted again as they are asked for.
-    void Reset() {
-        slots_.clear();
-        shelfX = shelfY = shelfHeight = 0;
-        full_ = false;
-    }
-
-private:
-    bool Create(SDL_Renderer* renderer) {
-        texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSize, kSize);
-        if (!texture_) {
-            failed_ = true;
-            Debug::LogWarning(std::string("[Renderer2D] no disc atlas, discs are drawn one by one: ") + SDL_GetError());
-            return false;
-        }
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureColorMod(texture_, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture_, 255);
-        return true;
-    }
-
-    SDL_Texture* texture_ = nullptr;
-    bool failed_ = false;
-    bool full_ = false;
-    std::unordered_map<int, Slot> slots_;
-    std::vector<uint8_t> pixels_;
-    int shelfX = 0, shelfY = 0, shelfHeight = 0;
-};
-
-// Coverage of a pixel by a band (a strip seen across its width), as a lookup texture: the texel at
-// (signed distance d of the pixel centre from the band's centre line, half-width hw of the band),
-// both in pixels, holds the part of the pixel's width [|d| - 0.5, |d| + 0.5] inside [-hw, hw]. A strip
-// drawn as one quad per segment with d and hw as texture coordinates (d running from one side to
-// the other, hw constant across) gets the same smooth edges as a mesh with feathered rims, with a
-// third of the triangles and none of the one-pixel slivers that cost a rasteriser most.
-class BandCoverage {
-public:
-    static constexpr float kMaxDistance = 32.0f;   // d from -32 to 32 pixels across the texture
-    static constexpr float kHalfWidthRange = 32.0f;  // hw from 0 to 32 pixels down it
-    static constexpr float kMaxHalfWidth = 31.0f;    // wider bands keep the mesh (their rim would pass kMaxDistance)
-    static constexpr int kWidth = 256;              // about a quarter pixel per texel both ways
-    static constexpr int kHeight = 128;
-
-    ~BandCoverage() {
-        if (texture_) SDL_DestroyTexture(texture_);
-    }
-
-    /// The texture, made on first use; nullptr when the renderer cannot make it.
-    SDL_Texture* Get(SDL_Renderer* renderer) {
-        if (texture_ || failed_) return texture_;
-        std::vector<uint8_t> px(static_cast<size_t>(kWidth) * kHeight * 4);
-        for (int y = 0; y < kHeight; ++y) {
-            const float hw = y * (kHalfWidthRange / (kHeight - 1));
-            for (int x = 0; x < kWidth; ++x) {
-                const float d = std::fabs(-kMaxDistance + x * (2.0f * kMaxDistance / (kWidth - 1)));
-                const float cover = std::clamp(std::min(d + 0.5f, hw) - std::max(d - 0.5f, -hw), 0.0f, 1.0f);
-                uint8_t* p = px.data() + (static_cast<size_t>(y) * kWidth + x) * 4;
-                p[0] = p[1] = p[2] = 255;
-                p[3] = static_cast<uint8_t>(std::lround(cover * 255.0f));
-            }
-        }
-        texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kWidth, kHeight);
-        if (!texture_ || SDL_UpdateTexture(texture_, nullptr, px.data(), kWidth * 4) != 0) {
-            if (texture_) SDL_DestroyTexture(texture_);
-            texture_ = nullptr;
-            failed_ = true;
-            return nullptr;
-        }
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
-        SDL_SetTextureColorMod(texture_, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture_, 255);
-        return texture_;
-    }
-
-    // Texture coordinates of (d, hw): the first and last texels stand for the ends of the ranges
-    // (hw = 0 reads exactly the row of no coverage), filtering interpolates between.
-    static float U(float d) { return ((d + kMaxDistance) * ((kWidth - 1) / (2.0f * kMaxDistance)) + 0.5f) / kWidth; }
-    static float V(float hw) { return (hw * ((kHeight - 1) / kHalfWidthRange) + 0.5f) / kHeight; }
-
-private:
-    SDL_Texture* texture_ = nullptr;
-    bool failed_ = false;
-};
-
-}  // namespace
-
-// The triangles waiting for one SDL_RenderGeometry call, all sampling one texture (or none), plus
-// the scratch buffers of the tessellators, kept from frame to frame so drawing does not allocate.
-struct Renderer2D::Batch {
-    SDL_Texture* texture = nullptr;
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-
+// The batched triangles, plus the scratch buffers of the tessellators, kept from frame to frame so
+// drawing does not allocate.
+struct Renderer2D::Batch : DrawBatch2D {
     // Scratch for one call at a time (no drawing call nests inside another's use of these).
     std::vector<Vector2> polygon, normals, offsets;        // FillScreenPolygon
     std::vector<Vector2> shape;                            // points of a circle, rounded box, polygon
@@ -188,28 +30,6 @@ struct Renderer2D::Batch {
     std::vector<Vector2> stripScreen;
     std::vector<float> along;
     std::vector<size_t> keep;
-
-    // Hardware renderers draw discs from one atlas texture, so that every disc (a ball, each layer
-    // of a pin) goes into the same batch: one draw call for all of them instead of one each.
-    DiscAtlas atlas;
-    // Hardware renderers draw strips (trails) with smooth sides from this texture.
-    BandCoverage band;
-
-    int Add(Vector2 p, SDL_Color c) {
-        vertices.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{0, 0}});
-        return static_cast<int>(vertices.size()) - 1;
-    }
-    int Add(float x, float y, SDL_Color c, float u, float v) {
-        vertices.push_back(SDL_Vertex{SDL_FPoint{x, y}, c, SDL_FPoint{u, v}});
-        return static_cast<int>(vertices.size()) - 1;
-    }
-    /// Pending triangles that sample another texture must be drawn before adding these.
-    bool NeedsFlushFor(SDL_Texture* t) const { return t != texture && !indices.empty(); }
-    void Tri(int a, int b, int c) {
-        indices.push_back(a);
-        indices.push_back(b);
-        indices.push_back(c);
-    }
 };
 
 namespace {
@@ -219,12 +39,7 @@ std::vector<Renderer2D*>& LiveRenderers() {
     return live;
 }
 
-// Rounds to nearest (halves up) like std::lround does for these non-negative values, without a call.
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-SDL_Color ToSdl(const Color& c) { return SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
-SDL_Color ToSdl(const Color& c, float alphaScale) {
-    return SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a * alphaScale)};
-}
+SDL_Color ToSdl(const Color& c, float alphaScale = 1.0f) { return ToSdlColor(c, alphaScale); }
 
 Vector2 Perp(Vector2 v) { return {-v.y, v.x}; }
 float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
@@ -239,14 +54,14 @@ bool imgReady = false;
 
 }  // namespace
 
-Renderer2D::Renderer2D(SDL_Renderer* renderer)
-    : renderer_(renderer), batch_(std::make_unique<Batch>()), text_(std::make_unique<TextCache>(renderer)) {
+Renderer2D::Renderer2D(SDL_Renderer* renderer, SDL_Surface* softwareTarget)
+    : renderer_(renderer),
+      backend_(DrawBackend2D::Create(renderer, softwareTarget)),
+      batch_(std::make_unique<Batch>()),
+      text_(std::make_unique<TextCache>(renderer)) {
     LiveRenderers().push_back(this);
-    if (renderer_) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        SDL_RendererInfo info;
-        software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    }
+    software_ = backend_->software();
+    if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     viewport_ = {0, 0, static_cast<float>(outputWidth()), static_cast<float>(outputHeight())};
     if (!imgReady) {
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
@@ -255,7 +70,8 @@ Renderer2D::Renderer2D(SDL_Renderer* renderer)
 }
 
 Renderer2D::~Renderer2D() {
-    batch_.reset();  // its atlas texture goes while the SDL renderer still lives
+    backend_->ReleaseTextures();  // its textures go while the SDL renderer still lives
+    batch_.reset();
     discs_.clear();
     textures_.clear();
     text_.reset();
@@ -298,19 +114,7 @@ void Renderer2D::ResetState() {
 
 void Renderer2D::Flush() {
     Batch& b = *batch_;
-    if (!b.indices.empty() && !clipEmpty_) {
-        if (software_) {
-            // SDL's software rasteriser truncates vertices to whole pixels; shifting by half a pixel
-            // turns that into rounding, which matches how hardware samples pixel centres.
-            for (auto& v : b.vertices) {
-                v.position.x += 0.5f;
-                v.position.y += 0.5f;
-            }
-        }
-        SDL_RenderGeometry(renderer_, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()),
-                           b.indices.data(), static_cast<int>(b.indices.size()));
-        triangles_ += static_cast<int64_t>(b.indices.size() / 3);
-    }
+    if (!b.indices.empty() && !clipEmpty_) triangles_ += backend_->Submit(b);
     b.vertices.clear();
     b.indices.clear();
 }
@@ -599,35 +403,7 @@ SDL_Texture* Renderer2D::DiscTexture(int outerQuarters, int innerQuarters, int& 
 void Renderer2D::DrawDisc(Vector2 screenCenter, float screenRadius, const Color& c, float innerScreenRadius) {
     int quarter = std::max(1, static_cast<int>(std::lround(screenRadius * 4.0f)));
     int inner = std::clamp(static_cast<int>(std::lround(innerScreenRadius * 4.0f)), 0, quarter);
-    if (!software_) {
-        // Hardware: a quad of the atlas added to the batch, the picture placed exactly as a copy of
-        // its own texture would be (the software renderer keeps its copies, which it does fast).
-        DiscAtlas& atlas = batch_->atlas;
-        const DiscAtlas::Slot* slot = atlas.Find(renderer_, quarter, inner);
-        if (!slot && atlas.full()) {
-            Flush();
-            atlas.Reset();
-            slot = atlas.Find(renderer_, quarter, inner);
-        }
-        if (slot) {
-            Batch& b = *batch_;
-            if (b.NeedsFlushFor(atlas.texture())) Flush();
-            b.texture = atlas.texture();
-            const SDL_Color sc = ToSdl(c);
-            const float half = slot->size * 0.5f, inv = 1.0f / static_cast<float>(DiscAtlas::kSize);
-            const float x0 = screenCenter.x - half, y0 = screenCenter.y - half;
-            const float x1 = x0 + slot->size, y1 = y0 + slot->size;
-            const float u0 = slot->x * inv, v0 = slot->y * inv;
-            const float u1 = (slot->x + slot->size) * inv, v1 = (slot->y + slot->size) * inv;
-            int i0 = b.Add(x0, y0, sc, u0, v0);
-            b.Add(x1, y0, sc, u1, v0);
-            b.Add(x1, y1, sc, u1, v1);
-            b.Add(x0, y1, sc, u0, v1);
-            b.Tri(i0, i0 + 1, i0 + 2);
-            b.Tri(i0, i0 + 2, i0 + 3);
-            return;
-        }
-    }
+    if (backend_->AddDisc(*this, *batch_, screenCenter, quarter, inner, c)) return;  // batched
     int size = 0;
     SDL_Texture* tex = DiscTexture(quarter, inner, size);
     if (!tex) return;
@@ -829,38 +605,7 @@ void Renderer2D::DrawStrip(std::span<const StripPoint> in) {
         b[i] = t.Apply(pts[i].position - nrm);
         cols[i] = pts[i].color;
     }
-    if (!software_ && antialias_ && !clipEmpty_) {
-        float widest = 0.0f;
-        for (size_t i = 0; i < n; ++i) widest = std::max(widest, (b[i] - a[i]).sqrMagnitude());
-        SDL_Texture* coverage = std::sqrt(widest) * 0.5f <= BandCoverage::kMaxHalfWidth ? scratch.band.Get(renderer_) : nullptr;
-        if (coverage) {
-            // One quad per segment, as wide as the strip plus the rim, the coverage from the texture.
-            Batch& bt = *batch_;
-            if (bt.NeedsFlushFor(coverage)) Flush();
-            bt.texture = coverage;
-            const float rim = FeatherHalfWidth();
-            const int base = static_cast<int>(bt.vertices.size());
-            Vector2 lastDir{1, 0};
-            for (size_t i = 0; i < n; ++i) {
-                Vector2 across = b[i] - a[i];
-                const float thick = across.magnitude();
-                const Vector2 u = thick > 1e-6f ? across / thick : lastDir;
-                lastDir = u;
-                const Vector2 mid = (a[i] + b[i]) * 0.5f;
-                const float hw = thick * 0.5f, reach = hw + rim;
-                const SDL_Color sc = ToSdl(cols[i]);
-                const Vector2 p0 = mid - u * reach, p1 = mid + u * reach;
-                bt.Add(p0.x, p0.y, sc, BandCoverage::U(-reach), BandCoverage::V(hw));
-                bt.Add(p1.x, p1.y, sc, BandCoverage::U(reach), BandCoverage::V(hw));
-            }
-            for (size_t i = 0; i + 1 < n; ++i) {
-                const int r0 = base + static_cast<int>(i) * 2, r1 = r0 + 2;
-                bt.Tri(r0, r1, r1 + 1);
-                bt.Tri(r0, r1 + 1, r0 + 1);
-            }
-            return;
-        }
-    }
+    if (!clipEmpty_ && backend_->DrawStrip(*this, *batch_, a, b, cols)) return;
     FillScreenBand(a, b, cols, false);
 }
 

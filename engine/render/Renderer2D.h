@@ -19,10 +19,12 @@
 #include "engine/render/Vertex2D.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 
 class TextCache;
+class DrawBackend2D;
 
 /// Immediate-mode 2D drawing on an SDL renderer.
 ///
@@ -36,7 +38,9 @@ class TextCache;
 class Renderer2D {
 public:
     /// Draws on `renderer` (not owned; it must outlive this object). Becomes Current().
-    explicit Renderer2D(SDL_Renderer* renderer);
+    /// `softwareTarget`: the memory surface a software renderer draws into, when known (headless
+    /// output); trails are then filled into it directly.
+    explicit Renderer2D(SDL_Renderer* renderer, SDL_Surface* softwareTarget = nullptr);
     ~Renderer2D();
     Renderer2D(const Renderer2D&) = delete;
     Renderer2D& operator=(const Renderer2D&) = delete;
@@ -165,6 +169,7 @@ private:
     void DrawDisc(Vector2 screenCenter, float screenRadius, const Color& c, float innerScreenRadius = 0.0f);
 
     SDL_Renderer* renderer_;
+    std::unique_ptr<DrawBackend2D> backend_;  // software or hardware: see DrawBackend2D
     ScreenRect viewport_;
     std::vector<Affine2D> transforms_{Affine2D::Identity()};
     std::vector<ScreenRect> clips_;

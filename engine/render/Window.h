@@ -27,6 +27,8 @@ public:
     bool software() const { return software_; }
     SDL_Window* sdlWindow() const { return window_; }
     SDL_Renderer* sdlRenderer() const { return renderer_; }
+    /// The memory surface a headless renderer draws into (null with a window).
+    SDL_Surface* surface() const { return surface_; }
     /// The renderer's output size in pixels.
     int width() const;
     int height() const;

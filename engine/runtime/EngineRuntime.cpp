@@ -1,12 +1,11 @@
 #include "engine/runtime/EngineRuntime.h"
 
-#include "engine/runtime/SceneSwitch.h"
-
 #include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/net/WebRequests.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/pool/ObjectPool.h"
@@ -34,7 +33,8 @@ public:
 }  // namespace
 
 void EngineRuntime::Install(Engine& engine) {
-    Routines::Install(engine);  // order 100
+    WebRequests::Install(engine);  // order -900: finished requests are seen by this frame
+    Routines::Install(engine);     // order 100
     // A fresh engine starts the stream clock and its owned subscriptions from nothing.
     ReactiveScheduler::Reset();
     Reactive::Reset();
@@ -46,10 +46,6 @@ void EngineRuntime::Install(Engine& engine) {
 
 void EngineRuntime::RegisterEngineTypes(TypeRegistry& registry) {
     RegisterCoreTypes(registry);
-    registry.Component<SceneSwitch>("SceneSwitch")
-        .Field("sceneName", &SceneSwitch::sceneName)
-        .Field("buildIndex", &SceneSwitch::buildIndex)
-        .Field("delay", &SceneSwitch::delay);
     RegisterPhysicsTypes(registry);
     RegisterRenderTypes(registry);
     RegisterTweenTypes(registry);

@@ -8,7 +8,8 @@ class TypeRegistry;
 /// Sets an Engine up with the frame systems of the engine's modules.
 class EngineRuntime {
 public:
-    /// Installs, in their frame order, routines, streams, tweens, the object pool and physics.
+    /// Installs, in their frame order, the web request pump, routines, streams, tweens, the
+    /// object pool and physics.
     /// Input, UI and rendering open devices and are installed by the program (InputSystem,
     /// UiSystem, RenderSystem).
     static void Install(Engine& engine);

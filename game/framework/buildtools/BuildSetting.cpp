@@ -1,7 +1,5 @@
 #include "game/framework/buildtools/BuildSetting.h"
 
-#include <cstdlib>
-
 #include "engine/core/Debug.h"
 #include "engine/storage/Json.h"
 #include "engine/storage/Resources.h"
@@ -24,17 +22,6 @@ const Util::RecordFields<BuildSetting>& BuildSetting::Fields() {
 
 BuildSetting BuildSetting::Load() {
     BuildSetting s;
-    if (const char* env = std::getenv("PEGFALL_DEV"); env && *env) {
-        const std::string v(env);
-        if (v == "1") {
-            s.envDev = true;
-        } else if (v == "0") {
-            s.envDev = false;
-        } else {
-            engine::Debug::LogWarning("[Moravel.BuildTools.BuildSetting.singleton] PEGFALL_DEV 값 \"" + v +
-                                      "\" 은(는) 1 또는 0 이어야 합니다. 무시합니다.");
-        }
-    }
     const auto text = engine::Resources::LoadText(kResourcePath);
     if (!text) {
         engine::Debug::LogError(std::string("[Moravel.BuildTools.BuildSetting.singleton] 빌드 설정 에셋이 없습니다: ") +
@@ -61,7 +48,6 @@ const BuildSetting& BuildSetting::singleton() {
 bool BuildSetting::IS_DEV() {
     const BuildSetting& s = singleton();
     if (devOverride) return *devOverride;
-    if (s.envDev) return *s.envDev;
     return s._dev;
 }
 

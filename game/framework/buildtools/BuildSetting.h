@@ -19,8 +19,8 @@ public:
     /// The asset, loaded on the first call and cached.
     static const BuildSetting& singleton();
 
-    /// Development build. Forced by SetDevOverride when set, else by the environment variable
-    /// PEGFALL_DEV ("1" or "0", read when the asset loads), else the asset's "_dev".
+    /// Development build: the asset's "_dev", which the build writes (CMake option
+    /// PEGFALL_DEV_BUILD). Nothing at run time turns a release build into a development build.
     static bool IS_DEV();
     /// Base address of the static-data server.
     static const std::string& FIREBASE_URL();
@@ -31,7 +31,8 @@ public:
     /// The chat-service member id mentioned in error reports.
     static const std::string& DEVELOPER();
 
-    /// Forces IS_DEV for the rest of the run (the app's --dev flag); nullopt removes the force.
+    /// Forces IS_DEV, for tests that exercise either kind of build; nullopt removes the force.
+    /// The game itself never calls it.
     static void SetDevOverride(std::optional<bool> dev);
     /// Forgets the cached asset, as when the engine releases it: the next read loads it again.
     static void Unload();
@@ -46,7 +47,6 @@ private:
     std::string _code;
     std::string _adjust;
     std::string _developer;
-    std::optional<bool> envDev;  // PEGFALL_DEV at load time
 
     static std::unique_ptr<BuildSetting> _instance;
     static std::optional<bool> devOverride;

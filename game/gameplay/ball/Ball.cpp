@@ -14,6 +14,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "game/gameplay/level/PegfallManager.h"
+#include "game/gameplay/shared/BoardCues.h"
 #include "game/gameplay/shared/ITriggerEnterCustom.h"
 
 using engine::Time;
@@ -168,6 +169,7 @@ void Ball::ScaleModify(float scaleModifier, const std::shared_ptr<engine::Materi
 void Ball::BurstBomb(const std::shared_ptr<engine::Material>& changeColorMat) {
     auto manager = Script::PegfallManager::Instance;
     const Vector3 at = cachedTransform->position();
+    Script::BoardCues::Raise(Script::BoardCue::Kind::Bomb, at);
     if (manager) {
         for (int i = 0; i < onBombBallCount; ++i) {
             Ball* released = manager->InstantiateBall(at, true);

@@ -29,8 +29,6 @@ PegfallManager::~PegfallManager() = default;
 
 void PegfallManager::Awake() {
     // (The publisher SDK set-up call belongs here, first, once engine/sdk offers a publisher SDK.)
-    // The game scene loads the profile itself so that a won level can book its coins.
-    Moravel::Core::User::Init();
     // A win whose booking a kill interrupted is completed before the stored progress is read.
     WinBooking::CompletePending();
     sceneLoadTime = Time::time;

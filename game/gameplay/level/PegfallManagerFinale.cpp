@@ -12,6 +12,7 @@
 #include "game/gameplay/ball/Ball.h"
 #include "game/gameplay/chains/ChainManager.h"
 #include "game/gameplay/level/PegfallManager.h"
+#include "game/gameplay/shared/BoardCues.h"
 
 using DefaultNamespace::Ball;
 using engine::Debug;
@@ -187,6 +188,7 @@ void PegfallManager::ShowCokeExplosion(std::function<void()> completeCallback) {
         .InsertCallback(cokeExplosionDelay,
                         [this, run] {
                             if (run != runId) return;
+                            BoardCues::Raise(BoardCue::Kind::ColaExplosion, coke->transform()->position());
                             ForEachLiveBall([this](Ball& ball) {
                                 if (engine::Random::Range(0, 2) == 0) DestroyBall(&ball);
                             });

@@ -9,6 +9,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/gameplay/ball/Ball.h"
 #include "game/gameplay/level/PegfallManager.h"
+#include "game/gameplay/shared/BoardCues.h"
 #include "game/triggers/obstacles/TextColorFlash.h"
 #include "game/triggers/passthrough/ZoneFeedback.h"
 
@@ -76,6 +77,8 @@ void BallObstacleBase::TriggerEnterByRaycast(DefaultNamespace::Ball* host, const
                                     "' cannot consume the ball: there is no PegfallManager");
         }
     }
+    BoardCues::Raise(runtimeBallRemain <= 0 ? BoardCue::Kind::ObstacleBreak : BoardCue::Kind::ObstacleHit, position,
+                     static_cast<float>(runtimeBallRemain));
     if (runtimeBallRemain <= 0) ShowOnBreakEffect();
 }
 

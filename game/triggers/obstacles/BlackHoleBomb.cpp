@@ -8,6 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/gameplay/chains/Pin.h"
 #include "game/gameplay/moving/CinemachineShaker.h"
+#include "game/gameplay/shared/BoardCues.h"
 #include "game/triggers/passthrough/ZoneFeedback.h"
 
 namespace Script::CustomTrigger {
@@ -56,6 +57,7 @@ void BlackHoleBomb::ShowOnBreakEffect() {
     }
     BallObstacleBase::ShowOnBreakEffect();
     if (model) model->gameObject()->SetActive(false);
+    BoardCues::Raise(BoardCue::Kind::Bomb, transform()->position());
 
     const engine::Vector3 at = transform()->position();
     const int found = engine::Physics2D::OverlapCircleNonAlloc(engine::Vector2{at.x, at.y}, explosionRadius,

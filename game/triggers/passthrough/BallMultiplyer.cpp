@@ -8,6 +8,7 @@
 #include "engine/render/TextMesh.h"
 #include "game/gameplay/ball/Ball.h"
 #include "game/gameplay/level/PegfallManager.h"
+#include "game/gameplay/shared/BoardCues.h"
 #include "game/triggers/passthrough/TextScaleBounce.h"
 #include "game/triggers/passthrough/ZoneFeedback.h"
 
@@ -32,6 +33,7 @@ void BallMultiplyer::Prepare(DefaultNamespace::Ball& ball) {
 
 void BallMultiplyer::TriggerEnterByRaycast(DefaultNamespace::Ball* host, const engine::Vector3& position) {
     if (!host) return;
+    BoardCues::Raise(BoardCue::Kind::Multiplier, position, static_cast<float>(multiplyer));
     Prepare(*host);
     if (multiplyerText) {
         scaleEffect.Kill();

@@ -3,12 +3,14 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "game/gameplay/ball/Ball.h"
+#include "game/gameplay/shared/BoardCues.h"
 
 namespace Script::CustomTrigger {
 
 void Blackhole::TriggerEnterByRaycast(DefaultNamespace::Ball* host, const engine::Vector3& position) {
     if (!host || host->isPassingOnBlackHole) return;
     host->isPassingOnBlackHole = true;
+    BoardCues::Raise(BoardCue::Kind::BlackHole, position);
     BallPassThroughBase::TriggerEnterByRaycast(host, position);
     engine::GameObject* exit = pareHole.get();
     if (!exit) {

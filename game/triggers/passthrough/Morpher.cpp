@@ -5,6 +5,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/gameplay/ball/Ball.h"
 #include "game/gameplay/level/PegfallManager.h"
+#include "game/gameplay/shared/BoardCues.h"
 
 namespace Script::CustomTrigger {
 
@@ -17,6 +18,7 @@ void Morpher::TriggerEnterByRaycast(DefaultNamespace::Ball* host, const engine::
                                 (manager ? "willBeChangePrefab is not set" : "there is no PegfallManager"));
         return;
     }
+    BoardCues::Raise(BoardCue::Kind::Modifier, position, 1.0f);
     const engine::Vector2 velocity = host->cachedRigidBody2D ? host->cachedRigidBody2D->velocity() : engine::Vector2{};
     manager->DestroyBall(host);
     // The old ball may come back from the pool as the new one: use only the returned pointer now.

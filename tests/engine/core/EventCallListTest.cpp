@@ -83,6 +83,30 @@ TEST_F(EventCallListTest, BindingErrorsAreRefusedWithAClearMessage) {
     EXPECT_THAT(log.errors[3], HasSubstr("target is missing"));
 }
 
+TEST_F(EventCallListTest, AMethodTakingAnIntIsBoundWithItsFixedArgument) {
+    EventCallList list;
+    ASSERT_TRUE(list.AddCall(a, "Mover", "Gear", 2));
+    ASSERT_TRUE(list.AddCall(a, "Mover", "Gear", -7));
+    ASSERT_TRUE(list.AddCall(b, "Mover", "Gear", 0));
+    list.Invoke();
+    list.Invoke();
+    EXPECT_THAT(a->gears, ElementsAre(2, -7, 2, -7));
+    EXPECT_THAT(b->gears, ElementsAre(0, 0));
+    EXPECT_EQ(list.calls()[1].arg, -7);
+
+}
+
+TEST_F(EventCallListTest, AnArgumentMustMatchTheMethodsParameters) {
+    ErrorCapture log;
+    EventCallList list;
+    EXPECT_FALSE(list.AddCall(a, "Mover", "Stop", 1));  // takes nothing
+    EXPECT_FALSE(list.AddCall(a, "Mover", "Gear"));     // needs its int
+    EXPECT_TRUE(list.calls().empty());
+    ASSERT_EQ(log.errors.size(), 2u);
+    EXPECT_THAT(log.errors[0], HasSubstr("takes no argument"));
+    EXPECT_THAT(log.errors[1], HasSubstr("takes an int"));
+}
+
 TEST_F(EventCallListTest, ListenersAddedOrRemovedDuringInvokeTakeEffectNextTime) {
     EventCallList list;
     int firstCalls = 0, lateCalls = 0;

@@ -32,7 +32,9 @@ class Mover : public Component {
 public:
     float speed = 1.0f;
     int stops = 0;
+    std::vector<int> gears;
     void Stop() { ++stops; }
+    void Gear(int gear) { gears.push_back(gear); }
 };
 
 // One field of every kind the registry supports.
@@ -79,7 +81,7 @@ inline void RegisterTestTypes(TypeRegistry& r) {
     r.Enum<Mode>("Mode").Value("Idle", Mode::Idle).Value("Running", Mode::Running).Value("GameOver", Mode::GameOver);
     r.Asset<Counter>("Counter").Field("InitialValue", &Counter::InitialValue).Method("Raise", &Counter::Raise);
     r.Asset<Label>("Label").Field("text", &Label::text);
-    r.Component<Mover>("Mover").Field("speed", &Mover::speed).Method("Stop", &Mover::Stop);
+    r.Component<Mover>("Mover").Field("speed", &Mover::speed).Method("Stop", &Mover::Stop).Method("Gear", &Mover::Gear);
     r.Component<Kinds>("Kinds")
         .Field("flag", &Kinds::flag)
         .Field("count", &Kinds::count)

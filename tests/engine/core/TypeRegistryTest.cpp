@@ -140,6 +140,13 @@ TEST_F(TypeRegistryTest, ReadsEveryFieldKind) {
              EXPECT_EQ(t.targetMover->stops, 1);
              EXPECT_EQ(t.counter->raised, 1);
          }},
+        {"onClick", "[{\"target\": \"target\", \"method\": \"Mover.Gear\", \"arg\": 3}]",
+         [](T& t, const Kinds& k) {
+             ASSERT_EQ(k.onClick.calls().size(), 1u);
+             EXPECT_EQ(k.onClick.calls()[0].arg, 3);
+             k.onClick.Invoke();
+             EXPECT_THAT(t.targetMover->gears, ElementsAre(3));
+         }},
         {"ints", "[1, 2, 3]", [](T&, const Kinds& k) { EXPECT_THAT(k.ints, ElementsAre(1, 2, 3)); }},
         {"flags", "[true, false]", [](T&, const Kinds& k) { EXPECT_THAT(k.flags, ElementsAre(true, false)); }},
         {"points", "[[1, 2], [3, 4, 5]]",
@@ -206,6 +213,9 @@ TEST_F(TypeRegistryTest, BadValuesGiveAClearError) {
         {"onClick", "[{\"target\": \"target\", \"method\": \"Nope.Stop\"}]", "unknown type \"Nope\""},
         {"onClick", "[{\"target\": \"target\", \"method\": \"Counter.Raise\"}]", "Counter is a data asset type"},
         {"onClick", "[{\"target\": {\"asset\": \"data/Label\"}, \"method\": \"Counter.Raise\"}]", "is not a Counter"},
+        {"onClick", "[{\"target\": \"target\", \"method\": \"Mover.Gear\", \"arg\": \"2\"}]", "call 0: \"arg\": expected a whole number"},
+        {"onClick", "[{\"target\": \"target\", \"method\": \"Mover.Gear\"}]", "Mover.Gear takes an int"},
+        {"onClick", "[{\"target\": \"target\", \"method\": \"Mover.Stop\", \"arg\": 1}]", "Mover.Stop takes no argument"},
         {"ints", "[1, \"x\"]", "element 1: expected a whole number"},
         {"points", "{\"x\": 1}", "expected an array"},
     };
@@ -290,7 +300,7 @@ TEST_F(TypeRegistryTest, RegisteringAgainReplacesInsteadOfDuplicating) {
     RegisterTestTypes(reg);
     RegisterTestTypes(reg);
     EXPECT_EQ(reg.AllFields(*reg.Find("Mover")).size(), 1u);
-    EXPECT_EQ(reg.Find("Mover")->methods.size(), 1u);
+    EXPECT_EQ(reg.Find("Mover")->methods.size(), 2u);
     EXPECT_EQ(reg.AllFields(*reg.Find("Derived")).size(), 2u);
 }
 

@@ -161,5 +161,25 @@ TEST_P(RemoveFromCallbackTest, DestroyingObjectsFromACallbackIsSafe) {
 
 INSTANTIATE_TEST_SUITE_P(DeferredAndImmediate, RemoveFromCallbackTest, ::testing::Bool());
 
+TEST_F(CallbackTest, ACollisionObserverSeesEachSolidContactBeginOnce) {
+    GameObject* floor = Box({0, -0.5f}, {4, 1}, false, 0, "Floor");
+    Box({0, 3.0f}, {4, 0.5f}, /*trigger=*/true, 0, "Zone");
+    GameObject* ball = Ball({0.0f, 4.0f});
+    std::vector<Collision2D> seen;
+    const int id = Physics2D::AddCollisionObserver([&](const Collision2D& c) { seen.push_back(c); });
+    Steps(80);  // through the zone (no contact for the observer), onto the floor, resting
+    ASSERT_EQ(seen.size(), 1u);
+    const bool floorFirst = seen[0].collider == floor->GetComponent<BoxCollider2D>();
+    EXPECT_EQ(floorFirst ? seen[0].otherCollider : seen[0].collider, ball->GetComponent<CircleCollider2D>());
+    EXPECT_GT(seen[0].relativeVelocity.magnitude(), 1.0f);
+    EXPECT_GE(seen[0].contactCount, 1);
+
+    ball->GetComponent<Rigidbody2D>()->SetVelocity({0.0f, 5.0f});  // bounce off and land again
+    Physics2D::RemoveCollisionObserver(id);
+    Steps(80);
+    EXPECT_EQ(seen.size(), 1u) << "a removed observer hears nothing";
+    EXPECT_EQ(Physics2D::AddCollisionObserver(nullptr), 0);
+}
+
 }  // namespace
 }  // namespace physicstest

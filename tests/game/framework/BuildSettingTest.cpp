@@ -61,28 +61,21 @@ TEST_F(BuildSettingTest, MissingOrBrokenAssetIsAnErrorAndAReleaseBuild) {
     EXPECT_TRUE(log.Has(engine::LogType::Error, "line 1"));  // the parse position reaches the log
 }
 
-TEST_F(BuildSettingTest, EnvironmentAndDevFlagForceTheDevelopmentSwitch) {
+TEST_F(BuildSettingTest, TheAssetAloneDecidesAndTheEnvironmentCannotTurnItIntoADevBuild) {
     WriteAsset(R"({"_dev":false})");
-    setenv("PEGFALL_DEV", "1", 1);
-    EXPECT_TRUE(BuildSetting::IS_DEV());
-    BuildSetting::SetDevOverride(false);  // the command-line flag wins
+    setenv("PEGFALL_DEV", "1", 1);  // once a run-time switch; now ignored
     EXPECT_FALSE(BuildSetting::IS_DEV());
-    BuildSetting::SetDevOverride(std::nullopt);
     BuildSetting::Unload();
     WriteAsset(R"({"_dev":true})");
-    setenv("PEGFALL_DEV", "0", 1);
+    EXPECT_TRUE(BuildSetting::IS_DEV());
+    BuildSetting::SetDevOverride(false);  // tests may still run either kind
     EXPECT_FALSE(BuildSetting::IS_DEV());
-    BuildSetting::Unload();
-    setenv("PEGFALL_DEV", "yes", 1);
-    EXPECT_TRUE(BuildSetting::IS_DEV());  // an unknown value is ignored with a warning
-    EXPECT_TRUE(log.Has(engine::LogType::Warning, "PEGFALL_DEV"));
 }
 
-TEST(ShippedBuildSetting, IsAReleaseBuildWithTheGameCode) {
-    unsetenv("PEGFALL_DEV");
+TEST(ShippedBuildSetting, IsTheKindOfBuildThatWasConfigured) {
     engine::Resources::SetRoot(PEGFALL_SOURCE_ASSETS);
     BuildSetting::Unload();
-    EXPECT_FALSE(BuildSetting::IS_DEV());
+    EXPECT_EQ(BuildSetting::IS_DEV(), static_cast<bool>(PEGFALL_DEV_BUILD_CONFIGURED));
     EXPECT_EQ(BuildSetting::CODE(), "pegfall");
     BuildSetting::Unload();
 }

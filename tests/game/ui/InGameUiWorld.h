@@ -46,6 +46,8 @@
 #include "game/gameplay/level/LevelMapManager.h"
 #include "game/gameplay/level/PegfallManager.h"
 #include "game/metagame/profile/User.h"
+#include "game/metagame/uiframework/UiFrameworkTypes.h"
+#include "game/metagame/views/MetagameViewTypes.h"
 #include "game/triggers/clear/GameClearCheckerByBallWeight.h"
 #include "game/ui/ingame/InGameScreenBuilder.h"
 #include "game/ui/ingame/InGameUiTypes.h"
@@ -90,6 +92,8 @@ protected:
         RegisterGameplayCoreTypes(registry);
         RegisterGameplayBoardTypes(registry);
         RegisterInGameUiTypes(registry);
+        RegisterUiFrameworkTypes(registry);   // the "Title" overlay's views
+        RegisterMetagameViewTypes(registry);
         engine::SceneFile::Install();
         engine::SceneManager::CreateScene("GameScene");
     }

@@ -38,7 +38,7 @@ TEST_F(UIManagerTest, NothingClearedShowsLevelOneOverTheTitleAndStartsStageOne) 
     ASSERT_EQ(ScenesNamed("Title"), 1);  // loaded additively: the game scene stays
     EXPECT_EQ(ScenesNamed("GameScene"), 1);
     engine.RunFrames(1);
-    auto* number = engine::SceneManager::GetSceneByName("Title")->FindRoot("TitleCanvas")->transform()->Find("Level/Number");
+    auto* number = engine::SceneManager::GetSceneByName("Title")->FindRoot("TitleCanvas")->transform()->Find("LevelCard/Badge/Level");
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->gameObject()->GetComponent<engine::Text>()->text, "1");
 

@@ -1,0 +1,208 @@
+// A whole frame of the shipped game scene with the ball registry at its cap (750): the level is
+// started, balls are poured in at the top of the board through the level manager until 750 are
+// live, and then one more every frame, so the registry trims its oldest ball every frame as in a
+// long pour. Each timed iteration is one 1/60 s Engine::Frame (input, physics steps, every
+// component and system, and the drawing when on) followed, in the same run, by one step of the
+// naive bare Box2D loop of bench_physics at 750 balls; the counters give both medians and 95th
+// percentiles (wall time, ms) and their ratio.
+//
+//   BM_GameFrame/render:1   software renderer at 540 x 960, the headless output, every frame
+//   BM_GameFrame/render:0   no drawing (as headless runs and autoplay go)
+//   BM_GameFrameWindow      the window path (SDL's OpenGL renderer), skipped without a display
+//
+// peak_rss_mb is the process's peak resident memory so far.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/Autoplay.h"
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+#include "bench/BareBox2DBoard.h"
+#include "bench/BenchMode.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/gameplay/ball/Ball.h"
+#include "game/gameplay/level/PegfallManager.h"
+#include "game/metagame/profile/User.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using WallClock = std::chrono::steady_clock;
+
+constexpr int kCap = 750;
+constexpr float kFrame = 1.0f / 60.0f;
+const int kTimedFrames = benchmode::Count(300, 3);
+const int kBareWarmup = benchmode::Count(400, 20);
+
+double WallMs(WallClock::time_point a, WallClock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+double Percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
+}
+
+double PeakRssMb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+class GameBoard {
+public:
+    ~GameBoard() {
+        app_.reset();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    bool Start(bool windowed, std::string& error) {
+        dir_ = fs::temp_directory_path() / ("pegfall-bench-frame-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        engine::SettingsStore::Reload();
+        Moravel::Core::User::Unload();
+        pegfall::CommandLine cl;
+        cl.mode = pegfall::CommandLine::Mode::Autoplay;
+        cl.headless = !windowed;
+        cl.dataDir = dir_.string();
+        cl.assetsDir = PEGFALL_SOURCE_ASSETS;
+        app_ = std::make_unique<pegfall::GameApp>(cl);
+        if (!app_->SetUp()) {
+            error = "the app could not be set up";
+            return false;
+        }
+        if (windowed && !app_->windowed()) {
+            error = "no window could be opened";
+            return false;
+        }
+        manager_ = pegfall::Autoplay::OpenGameScene(*app_, error);
+        if (!manager_) return false;
+        manager_->OnGameStart();
+        app_->engine().Frame(kFrame);
+        render_ = engine::RenderSystem::Current();
+        return true;
+    }
+
+    void SetDrawing(bool on) {
+        if (render_) render_->SetRenderEveryFrame(on);
+    }
+    bool drawing() const { return render_ != nullptr; }
+
+    int LiveBalls() const {
+        int n = 0;
+        for (const auto& b : manager_->BallList()) n += b && b->gameObject()->activeInHierarchy();
+        return n;
+    }
+
+    /// Pours (ten a frame up to the cap, then one), then runs one frame.
+    void Frame() {
+        const int pour = LiveBalls() < kCap ? 10 : 1;
+        if (const engine::Camera* cam = engine::Camera::main()) {
+            for (int i = 0; i < pour; ++i) {
+                const engine::Vector3 at = cam->ViewportToWorldPoint({x_(rng_), 0.85f, 0.0f});
+                manager_->InstantiateBall({at.x, at.y, 0.0f}, true, {});
+            }
+        }
+        app_->engine().Frame(kFrame);
+    }
+
+    bool running() const { return manager_->gameState->CurrentState.Value() == CustomEvent::GlobalGameState::GameState::Running; }
+
+private:
+    fs::path dir_;
+    std::unique_ptr<pegfall::GameApp> app_;
+    Script::PegfallManager* manager_ = nullptr;
+    engine::RenderSystem* render_ = nullptr;
+    std::mt19937 rng_{20261225u};
+    std::uniform_real_distribution<float> x_{0.15f, 0.85f};
+};
+
+void RunFrames(benchmark::State& state, bool windowed, bool drawing) {
+    engine::Debug::SetEchoToStderr(false);
+    if (windowed) {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) {
+            state.SkipWithError("no display (run under Xvfb: xvfb-run -s '-screen 0 540x960x24')");
+            engine::Debug::SetEchoToStderr(true);
+            return;
+        }
+    }
+    auto board = std::make_unique<GameBoard>();
+    std::string error;
+    if (!board->Start(windowed, error)) {
+        state.SkipWithError(error.c_str());
+        engine::Debug::SetEchoToStderr(true);
+        return;
+    }
+    board->SetDrawing(drawing);
+    // Up to the cap, then two seconds of the steady trickle.
+    for (int i = 0; i < benchmode::Count(600, 5) && board->LiveBalls() < kCap; ++i) board->Frame();
+    for (int i = 0; i < benchmode::Count(120, 2); ++i) board->Frame();
+
+    benchboard::BareBoard bare(kCap);
+    for (int i = 0; i < kBareWarmup; ++i) bare.Step();
+
+    std::vector<double> frameMs, bareMs;
+    int fewest = kCap, most = 0;
+    for (auto _ : state) {
+        const auto t0 = WallClock::now();
+        board->Frame();
+        const auto t1 = WallClock::now();
+        bare.Step();
+        const auto t2 = WallClock::now();
+        frameMs.push_back(WallMs(t0, t1));
+        bareMs.push_back(WallMs(t1, t2));
+        const int live = board->LiveBalls();
+        fewest = std::min(fewest, live);
+        most = std::max(most, live);
+    }
+    const double frameMedian = Percentile(frameMs, 0.5), bareMedian = Percentile(bareMs, 0.5);
+    state.counters["frame_median_ms"] = frameMedian;
+    state.counters["frame_p95_ms"] = Percentile(frameMs, 0.95);
+    state.counters["frame_max_ms"] = Percentile(frameMs, 1.0);
+    state.counters["bare_median_ms"] = bareMedian;
+    state.counters["bare_p95_ms"] = Percentile(bareMs, 0.95);
+    state.counters["ratio"] = bareMedian > 0 ? frameMedian / bareMedian : 0.0;
+    state.counters["frames_over_3x"] =
+        static_cast<double>(std::count_if(frameMs.begin(), frameMs.end(), [&](double ms) { return ms > 3.0 * bareMedian; }));
+    state.counters["balls_min"] = fewest;
+    state.counters["balls_max"] = most;
+    state.counters["still_running"] = board->running() ? 1 : 0;
+    state.counters["peak_rss_mb"] = PeakRssMb();
+    board.reset();
+    engine::Debug::SetEchoToStderr(true);
+}
+
+void BM_GameFrame(benchmark::State& state) { RunFrames(state, false, state.range(0) != 0); }
+BENCHMARK(BM_GameFrame)
+    ->ArgName("render")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(kTimedFrames)
+    ->Repetitions(benchmode::Count(3, 1))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_GameFrameWindow(benchmark::State& state) { RunFrames(state, true, true); }
+BENCHMARK(BM_GameFrameWindow)->Iterations(kTimedFrames)->Repetitions(benchmode::Count(3, 1))->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

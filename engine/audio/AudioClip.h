@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// A sound held in memory: mono samples in [-1, 1] at `sampleRate`. Clips are made once (by the
+/// synthesiser or a loader) and never changed afterwards, so the mixer's thread may read them
+/// while the frame goes on.
+struct AudioClip {
+    std::string name;
+    int sampleRate = 44100;
+    std::vector<float> samples;
+
+    int frames() const { return static_cast<int>(samples.size()); }
+    /// Length in seconds at the clip's own rate.
+    double length() const { return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0; }
+    /// Largest absolute sample.
+    float Peak() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+#include <memory>
+#include <span>
+
+#include "engine/core/Color.h"
+#include "engine/core/Vector2.h"
+#include "engine/render/DrawBatch2D.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace engine {
+
+class Renderer2D;
+
+/// The part of Renderer2D's drawing that differs between SDL's software renderer (headless, and
+/// a window without a GPU) and a hardware one: how batched triangles reach SDL, and the fast
+/// ways to draw small discs and trail strips. Renderer2D tessellates everything else itself.
+class DrawBackend2D {
+public:
+    virtual ~DrawBackend2D() = default;
+
+    /// The backend for `renderer`. `target` is the memory surface a software renderer draws
+    /// into, when the caller knows it (headless); the software backend draws strips straight into it.
+    static std::unique_ptr<DrawBackend2D> Create(SDL_Renderer* renderer, SDL_Surface* target);
+
+    virtual bool software() const = 0;
+    /// Sends the batch to SDL; returns how many triangles it drew. The caller clears the batch.
+    virtual int Submit(DrawBatch2D& batch) = 0;
+    /// Adds a disc picture (radii in quarter pixels) centred at `center` (screen pixels) to the
+    /// batch, flushing through `r` when needed. False: the caller copies a cached picture instead.
+    virtual bool AddDisc(Renderer2D& r, DrawBatch2D& batch, Vector2 center, int outerQuarters, int innerQuarters,
+                         const Color& color) = 0;
+    /// Draws a strip between its two sides (screen pixels, one point of each side per strip
+    /// point) with a colour per point, smooth along both sides. False: the caller draws it as a
+    /// feathered mesh.
+    virtual bool DrawStrip(Renderer2D& r, DrawBatch2D& batch, std::span<const Vector2> sideA,
+                           std::span<const Vector2> sideB, std::span<const Color> colors) = 0;
+    /// Textures the backend made go before the SDL renderer does.
+    virtual void ReleaseTextures() {}
+};
+
+}  // namespace engine

@@ -1,0 +1,260 @@
+#include "engine/render/SoftwareDrawBackend2D.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/render/DiscPicture.h"
+#include "engine/render/Renderer2D.h"
+
+namespace engine {
+
+namespace {
+
+float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
+
+bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+}  // namespace
+
+SoftwareDrawBackend2D::SoftwareDrawBackend2D(SDL_Renderer* renderer, SDL_Surface* target)
+    : renderer_(renderer), target_(target) {}
+
+int SoftwareDrawBackend2D::Submit(DrawBatch2D& b) {
+    for (auto& v : b.vertices) {
+        v.position.x += 0.5f;
+        v.position.y += 0.5f;
+    }
+    SDL_RenderGeometry(renderer_, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
+                       static_cast<int>(b.indices.size()));
+    return static_cast<int>(b.indices.size() / 3);
+}
+
+bool SoftwareDrawBackend2D::BeginDirect(Renderer2D& r, Clip& clip) {
+    if (!target_ || !target_->pixels || target_->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    if (SDL_GetRenderTarget(renderer_) != nullptr) return false;  // drawing into a texture: SDL's way
+    // What was drawn before must be on the surface first.
+    r.Flush();
+    SDL_RenderFlush(renderer_);
+    clip = Clip{0, 0, target_->w, target_->h};
+    if (auto c = r.clipRect()) {
+        clip.x0 = std::max(clip.x0, static_cast<int>(std::lround(c->x)));
+        clip.y0 = std::max(clip.y0, static_cast<int>(std::lround(c->y)));
+        clip.x1 = std::min(clip.x1, static_cast<int>(std::lround(c->xMax())));
+        clip.y1 = std::min(clip.y1, static_cast<int>(std::lround(c->yMax())));
+    }
+    return true;
+}
+
+const SoftwareDrawBackend2D::DiscMask& SoftwareDrawBackend2D::Disc(int outerQuarters, int innerQuarters) {
+    const int key = outerQuarters * 4096 + innerQuarters;
+    if (auto it = discs_.find(key); it != discs_.end()) return it->second;
+    // Bounded: rings of many sizes (an animated ring) would otherwise pile up.
+    if (discs_.size() >= 1024) discs_.clear();
+    DiscMask mask;
+    mask.size = DiscPictureSize(outerQuarters);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(mask.size) * mask.size * 4);
+    PaintDisc(outerQuarters, innerQuarters, mask.size, rgba.data(), mask.size * 4);
+    mask.alpha.resize(static_cast<std::size_t>(mask.size) * mask.size);
+    for (std::size_t i = 0; i < mask.alpha.size(); ++i) mask.alpha[i] = rgba[i * 4 + 3];
+    return discs_.emplace(key, std::move(mask)).first->second;
+}
+
+bool SoftwareDrawBackend2D::AddDisc(Renderer2D& r, DrawBatch2D&, Vector2 center, int outerQuarters, int innerQuarters,
+                                    const Color& color) {
+    if (!Finite(center) || std::fabs(center.x) > 1e7f || std::fabs(center.y) > 1e7f) return false;
+    Clip clip{};
+    if (!BeginDirect(r, clip)) return false;
+    const DiscMask& mask = Disc(outerQuarters, innerQuarters);
+    // Placed as SDL's copy of the picture would be: whole pixels, rounded.
+    const int left = static_cast<int>(std::lround(center.x - mask.size * 0.5f));
+    const int top = static_cast<int>(std::lround(center.y - mask.size * 0.5f));
+    const int x0 = std::max(clip.x0, left), x1 = std::min(clip.x1, left + mask.size);
+    const int y0 = std::max(clip.y0, top), y1 = std::min(clip.y1, top + mask.size);
+    if (x0 >= x1 || y0 >= y1) return true;
+    const SDL_Color c = ToSdlColor(color);
+    if (c.a == 0) return true;
+    if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return false;
+    // The copy's colour and alpha modulation, then blending, as SDL's blitter does them.
+    const int ca = c.a + (c.a >> 7);  // 0..256
+    auto* base = static_cast<std::uint8_t*>(target_->pixels);
+    for (int y = y0; y < y1; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * target_->pitch);
+        const std::uint8_t* m = mask.alpha.data() + static_cast<std::size_t>(y - top) * mask.size - left;
+        for (int x = x0; x < x1; ++x) {
+            const int a8 = (m[x] * ca + 128) >> 8;  // 0..255
+            if (a8 == 0) continue;
+            const int a = a8 + (a8 >> 7), keep = 256 - a;
+            const std::uint32_t dst = row[x];
+            const int dR = static_cast<int>((dst >> 16) & 0xFF), dG = static_cast<int>((dst >> 8) & 0xFF),
+                      dB = static_cast<int>(dst & 0xFF), dA = static_cast<int>(dst >> 24);
+            const int oR = (c.r * a + dR * keep) >> 8, oG = (c.g * a + dG * keep) >> 8, oB = (c.b * a + dB * keep) >> 8;
+            const int oA = std::min(255, (255 * a + dA * keep) >> 8);
+            row[x] = (static_cast<std::uint32_t>(oA) << 24) | (static_cast<std::uint32_t>(oR) << 16) |
+                     (static_cast<std::uint32_t>(oG) << 8) | static_cast<std::uint32_t>(oB);
+        }
+    }
+    if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
+    return true;
+}
+
+bool SoftwareDrawBackend2D::DrawStrip(Renderer2D& r, DrawBatch2D&, std::span<const Vector2> a,
+                                      std::span<const Vector2> b, std::span<const Color> cols) {
+    if (!r.antialiasing()) return false;
+    const size_t n = std::min({a.size(), b.size(), cols.size()});
+    if (n < 2) return false;
+    for (size_t i = 0; i < n; ++i) {
+        if (!Finite(a[i]) || !Finite(b[i])) return true;  // nothing sensible to draw
+    }
+    Clip clip{};
+    if (!BeginDirect(r, clip)) return false;
+    if (clip.x1 <= clip.x0 || clip.y1 <= clip.y0) return true;
+    if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return false;
+
+    for (size_t i = 0; i + 1 < n; ++i) {
+        // The segment's quad: side A forward, side B back. Its two sides are smooth, its ends hard.
+        const Vector2 q[4] = {a[i], a[i + 1], b[i + 1], b[i]};
+        const Vector2 m0 = (a[i] + b[i]) * 0.5f, m1 = (a[i + 1] + b[i + 1]) * 0.5f;
+        float turn[4];
+        for (int k = 0; k < 4; ++k) turn[k] = Cross(q[(k + 1) % 4] - q[k], q[(k + 2) % 4] - q[(k + 1) % 4]);
+        const bool convex = (turn[0] >= 0 && turn[1] >= 0 && turn[2] >= 0 && turn[3] >= 0) ||
+                            (turn[0] <= 0 && turn[1] <= 0 && turn[2] <= 0 && turn[3] <= 0);
+        if (convex) {
+            const bool smooth[4] = {true, false, true, false};
+            FillPiece(q, 4, smooth, m0, m1, cols[i], cols[i + 1], clip);
+        } else {
+            // A sharp bend folds the quad: two triangles over the diagonal a[i] -> b[i + 1].
+            const Vector2 t0[3] = {a[i], a[i + 1], b[i + 1]};
+            const bool s0[3] = {true, false, false};
+            FillPiece(t0, 3, s0, m0, m1, cols[i], cols[i + 1], clip);
+            const Vector2 t1[3] = {a[i], b[i + 1], b[i]};
+            const bool s1[3] = {false, true, false};
+            FillPiece(t1, 3, s1, m0, m1, cols[i], cols[i + 1], clip);
+        }
+    }
+    if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
+    return true;
+}
+
+void SoftwareDrawBackend2D::FillPiece(const Vector2* p, int count, const bool* smooth, Vector2 m0, Vector2 m1,
+                                      const Color& c0, const Color& c1, const Clip& clip) {
+    float area = 0.0f;
+    for (int k = 0; k < count; ++k) area += Cross(p[k], p[(k + 1) % count]);
+    if (std::fabs(area) < 1e-4f) return;
+    const float sign = area > 0 ? 1.0f : -1.0f;
+
+    // Each edge as d(x, y) = nx x + ny y + c: the signed distance in pixels, positive inside.
+    struct Edge {
+        float nx, ny, c;
+        bool smooth;
+        bool ownsTies;  // a hard edge: which side owns the pixel centres exactly on it
+    };
+    Edge edges[4];
+    int used = 0, smoothCount = 0;
+    float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+    for (int k = 0; k < count; ++k) {
+        const Vector2 from = p[k], to = p[(k + 1) % count];
+        minX = std::min(minX, from.x);
+        maxX = std::max(maxX, from.x);
+        minY = std::min(minY, from.y);
+        maxY = std::max(maxY, from.y);
+        const Vector2 d = to - from;
+        const float len = d.magnitude();
+        if (len < 1e-6f) continue;
+        // Inward normal: the interior lies to the left of each edge for a positive area (y down).
+        const float nx = -d.y / len * sign, ny = d.x / len * sign;
+        Edge e{nx, ny, -(nx * from.x + ny * from.y), smooth[k], nx > 0.0f || (nx == 0.0f && ny > 0.0f)};
+        smoothCount += e.smooth;
+        edges[used++] = e;
+    }
+    if (used < 3) return;
+    // Far-off points are clamped before they become pixel indices.
+    auto px = [](float v) { return std::clamp(v, -1e7f, 1e7f); };
+    const int x0 = std::max(clip.x0, static_cast<int>(std::floor(px(minX) - 1.0f)));
+    const int x1 = std::min(clip.x1, static_cast<int>(std::ceil(px(maxX) + 1.0f)));
+    const int y0 = std::max(clip.y0, static_cast<int>(std::floor(px(minY) - 1.0f)));
+    const int y1 = std::min(clip.y1, static_cast<int>(std::ceil(px(maxY) + 1.0f)));
+    if (x0 >= x1 || y0 >= y1) return;
+
+    // Colour position along the segment: 0 at m0, 1 at m1.
+    const Vector2 axis = m1 - m0;
+    const float axisLen2 = axis.sqrMagnitude();
+    const float ax = axisLen2 > 1e-8f ? axis.x / axisLen2 : 0.0f, ay = axisLen2 > 1e-8f ? axis.y / axisLen2 : 0.0f;
+    const float r0 = c0.r * 255.0f, g0 = c0.g * 255.0f, b0 = c0.b * 255.0f, a0 = c0.a;
+    const float dr = (c1.r - c0.r) * 255.0f, dg = (c1.g - c0.g) * 255.0f, db = (c1.b - c0.b) * 255.0f, da = c1.a - c0.a;
+    if (std::max(a0, a0 + da) <= 0.0f) return;
+
+    // The smooth edges, whose distances the inner loop steps along the row.
+    float snx[4], sny[4], sc[4];
+    int smoothUsed = 0;
+    for (int k = 0; k < used; ++k) {
+        if (!edges[k].smooth) continue;
+        snx[smoothUsed] = edges[k].nx;
+        sny[smoothUsed] = edges[k].ny;
+        sc[smoothUsed] = edges[k].c;
+        ++smoothUsed;
+    }
+    auto* base = static_cast<std::uint8_t*>(target_->pixels);
+    const int pitch = target_->pitch;
+    float invNx[4];
+    for (int k = 0; k < used; ++k) invNx[k] = std::fabs(edges[k].nx) < 1e-7f ? 0.0f : 1.0f / edges[k].nx;
+    for (int y = y0; y < y1; ++y) {
+        const float py = y + 0.5f;
+        // The row's span: where every edge lets a pixel centre in (smooth edges from half a pixel
+        // outside). Hard edges are met exactly here, so the loop below looks at smooth ones only.
+        int lo = x0, hi = x1;
+        bool empty = false;
+        for (int k = 0; k < used && !empty; ++k) {
+            const Edge& e = edges[k];
+            const float reach = e.smooth ? 0.5f : 0.0f;
+            const float rowC = e.ny * py + e.c + reach;  // d + reach = nx * (x + 0.5) + rowC
+            if (invNx[k] == 0.0f) {
+                if (rowC < 0.0f || (rowC == 0.0f && (e.smooth || !e.ownsTies))) empty = true;
+                continue;
+            }
+            const float cut = std::clamp(-rowC * invNx[k] - 0.5f, -1e6f, 1e6f);  // the x whose centre sits on the boundary
+            int fl = static_cast<int>(cut);
+            if (static_cast<float>(fl) > cut) --fl;  // floor
+            const bool onCut = static_cast<float>(fl) == cut;
+            if (e.nx > 0.0f) {
+                lo = std::max(lo, (onCut && !e.smooth && e.ownsTies) ? fl : fl + 1);
+            } else {
+                hi = std::min(hi, onCut ? ((!e.smooth && e.ownsTies) ? fl + 1 : fl) : fl + 1);
+            }
+        }
+        if (empty || lo >= hi) continue;
+        auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * pitch);
+        const int xs = lo, xe = hi;
+        const float px0 = xs + 0.5f;
+        float d[4];
+        for (int k = 0; k < smoothUsed; ++k) d[k] = snx[k] * px0 + sny[k] * py + sc[k];
+        float t = (px0 - m0.x) * ax + (py - m0.y) * ay;
+        const float baseCover = 1.0f - static_cast<float>(smoothUsed);
+        for (int x = xs; x < xe; ++x) {
+            float cover = baseCover;
+            for (int k = 0; k < smoothUsed; ++k) {
+                cover += std::clamp(d[k] + 0.5f, 0.0f, 1.0f);
+                d[k] += snx[k];
+            }
+            const float tc = std::clamp(t, 0.0f, 1.0f);
+            t += ax;
+            if (cover <= 0.0f) continue;
+            const float alpha = std::min(cover, 1.0f) * (a0 + da * tc);
+            const int a8 = static_cast<int>(alpha * 256.0f + 0.5f);
+            if (a8 <= 0) continue;
+            const int keep = 256 - a8;
+            const std::uint32_t dst = row[x];
+            const int R = static_cast<int>(r0 + dr * tc), G = static_cast<int>(g0 + dg * tc), B = static_cast<int>(b0 + db * tc);
+            const int dR = static_cast<int>((dst >> 16) & 0xFF), dG = static_cast<int>((dst >> 8) & 0xFF),
+                      dB = static_cast<int>(dst & 0xFF), dA = static_cast<int>(dst >> 24);
+            const int oR = (R * a8 + dR * keep) >> 8, oG = (G * a8 + dG * keep) >> 8, oB = (B * a8 + dB * keep) >> 8;
+            const int oA = std::min(255, (255 * a8 + dA * keep) >> 8);
+            row[x] = (static_cast<std::uint32_t>(oA) << 24) | (static_cast<std::uint32_t>(oR) << 16) |
+                     (static_cast<std::uint32_t>(oG) << 8) | static_cast<std::uint32_t>(oB);
+        }
+    }
+}
+
+}  // namespace engine

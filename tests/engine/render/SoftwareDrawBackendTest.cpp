@@ -1,0 +1,177 @@
+// Strips (trails) and discs on the headless output, drawn straight into its surface, checked against the
+// picture they must give: full colour inside, a soft one-pixel rim, no seams where segments meet,
+// the clip and the drawing order honoured, and about the same coverage as the feathered mesh.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "tests/engine/render/RenderTestSupport.h"
+
+namespace engine {
+namespace {
+
+using rendertest::HeadlessRenderFixture;
+using rendertest::PixelIs;
+using rendertest::Rgb;
+
+class SoftwareStrip : public HeadlessRenderFixture {
+protected:
+    void SetUp() override {
+        HeadlessRenderFixture::SetUp();
+        UseSurface(true);
+    }
+    // Direct: strips go into the output's surface; otherwise they are meshes through SDL.
+    void UseSurface(bool direct) {
+        renderer.reset();
+        renderer = std::make_unique<Renderer2D>(window->sdlRenderer(), direct ? window->surface() : nullptr);
+        renderer->BeginFrame();
+        renderer->Clear(Color::black());
+    }
+    double RedSum(const std::vector<uint8_t>& px) const {
+        double sum = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) sum += At(px, x, y).r / 255.0;
+        return sum;
+    }
+};
+
+std::vector<StripPoint> Straight(float y, float width, int points) {
+    std::vector<StripPoint> s;
+    for (int i = 0; i < points; ++i) s.push_back({{20.0f + 160.0f * i / (points - 1), y}, width, Color::red()});
+    return s;
+}
+
+TEST_F(SoftwareStrip, StraightStripIsSolidWithASoftRimAndNoSeams) {
+    // Many points on a line, with a wobble so they are not merged into one segment.
+    std::vector<StripPoint> s;
+    for (int i = 0; i <= 40; ++i) s.push_back({{20.0f + 4.0f * i, 80.0f + ((i % 2) ? 0.6f : 0.0f)}, 10.0f, Color::red()});
+    renderer->DrawStrip(s);
+    auto px = Read();
+    int lo = 255, hi = 0;
+    for (int x = 30; x < 170; ++x) {
+        lo = std::min(lo, At(px, x, 80).r);
+        hi = std::max(hi, At(px, x, 80).r);
+    }
+    EXPECT_GE(lo, 250) << "a joint between segments shows a seam";
+    EXPECT_LE(hi - lo, 4);
+    EXPECT_TRUE(PixelIs(At(px, 100, 74), {0, 0, 0}, 4));  // beyond the side (5 px + rim)
+    EXPECT_TRUE(PixelIs(At(px, 100, 87), {0, 0, 0}, 4));
+    EXPECT_TRUE(PixelIs(At(px, 10, 80), {0, 0, 0}));       // before its start
+    int partial = 0;
+    for (int y = 70; y < 90; ++y) {
+        const int r = At(px, 100, y).r;
+        partial += r > 10 && r < 245;
+    }
+    EXPECT_GE(partial, 2) << "the sides are hard";
+}
+
+struct ShapeCase {
+    const char* name;
+    std::vector<StripPoint> points;
+    double area;  // the exact coverage, or 0: about what the feathered mesh covers
+};
+
+class SoftwareStripShapes : public SoftwareStrip, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(SoftwareStripShapes, CoversTheStripsArea) {
+    const auto& k = GetParam();
+    renderer->DrawStrip(k.points);
+    const double direct = RedSum(Read());
+    if (k.area > 0) {
+        EXPECT_NEAR(direct, k.area, k.area * 0.01 + 2);
+        return;
+    }
+    UseSurface(false);
+    renderer->DrawStrip(k.points);
+    const double mesh = RedSum(Read());
+    ASSERT_GT(mesh, 20.0);
+    EXPECT_NEAR(direct, mesh, mesh * 0.06);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, SoftwareStripShapes,
+    ::testing::Values(ShapeCase{"Straight", Straight(80, 8, 12), 160.0 * 8},
+                      ShapeCase{"Tapered", {{{20, 40}, 12, Color::red()}, {{180, 120}, 0, Color::red()}}, std::hypot(160.0, 80.0) * 6},
+                      ShapeCase{"Fading", {{{20, 80}, 10, Color::red()}, {{180, 80}, 10, Color{1, 0, 0, 0}}}, 160.0 * 10 * 0.5},
+                      ShapeCase{"Bend", {{{20, 40}, 8, Color::red()}, {{100, 120}, 8, Color::red()}, {{180, 40}, 8, Color::red()}}, 0},
+                      ShapeCase{"SharpTurn", {{{40, 40}, 6, Color::red()}, {{160, 80}, 6, Color::red()}, {{40, 90}, 6, Color::red()}}, 0}),
+    [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SoftwareStrip, ColourAndAlphaRunAlongTheStrip) {
+    renderer->FillRect({0, 0, 200, 160}, Color::blue());
+    const StripPoint s[] = {{{20, 80}, 12, Color::red()}, {{180, 80}, 12, Color{0, 1, 0, 0.5f}}};
+    renderer->DrawStrip(s);
+    auto px = Read();
+    const Rgb start = At(px, 22, 80), end = At(px, 178, 80), mid = At(px, 100, 80);
+    EXPECT_GT(start.r, 240);
+    EXPECT_LT(start.b, 20);
+    EXPECT_LT(end.r, 10);
+    EXPECT_NEAR(end.g, 128, 8);  // half green over blue
+    EXPECT_NEAR(end.b, 128, 8);
+    EXPECT_GT(mid.r, 90);  // red fading into green, the blue showing through more and more
+    EXPECT_GT(mid.g, 50);
+    EXPECT_GT(mid.b, 20);
+}
+
+TEST_F(SoftwareStrip, HonoursTheClipAndTheDrawingOrder) {
+    renderer->FillRect({0, 70, 200, 20}, Color::blue());   // under the strip
+    renderer->PushClipRect({0, 0, 100, 160});
+    renderer->DrawStrip(Straight(80, 10, 5));
+    renderer->PopClipRect();
+    renderer->FillRect({60, 0, 10, 160}, Color::white());  // over it
+    auto px = Read();
+    EXPECT_TRUE(PixelIs(At(px, 40, 80), {255, 0, 0}));
+    EXPECT_TRUE(PixelIs(At(px, 65, 80), {255, 255, 255}));
+    EXPECT_TRUE(PixelIs(At(px, 140, 80), {0, 0, 255})) << "drawn outside the clip";
+    EXPECT_TRUE(PixelIs(At(px, 40, 72), {0, 0, 255}));
+}
+
+TEST_F(SoftwareStrip, HostileInputDrawsNothingAndDoesNotCrash) {
+    const float inf = INFINITY, nan = NAN;
+    const StripPoint bad[] = {{{20, 80}, 10, Color::red()}, {{nan, 80}, 10, Color::red()}, {{inf, -inf}, 10, Color::red()}};
+    renderer->DrawStrip(bad);
+    const StripPoint still[] = {{{50, 50}, 10, Color::red()}, {{50, 50}, 10, Color::red()}};
+    renderer->DrawStrip(still);
+    EXPECT_EQ(RedSum(Read()), 0.0);
+    const StripPoint huge[] = {{{-1e9f, 80}, 10, Color::red()}, {{1e9f, 80.5f}, 1e7f, Color::red()}};
+    renderer->DrawStrip(huge);  // off every edge: clipped to the output
+    auto px = Read();
+    EXPECT_TRUE(PixelIs(At(px, 100, 20), {255, 0, 0})) << "the huge strip fills the output";
+}
+
+// Discs (balls, pin layers, rings) blended straight into the surface give the picture SDL's copy
+// of the cached disc picture gives, including under a clip and over what was drawn before.
+TEST_F(SoftwareStrip, DiscsMatchTheCopiedPictures) {
+    auto draw = [&] {
+        renderer->FillRect({0, 0, 100, 160}, Color::FromBytes(40, 60, 200));
+        renderer->FillCircle({30.3f, 40.6f}, 6.0f, Color::red());
+        renderer->FillCircle({120, 80}, 30.0f, Color{0.2f, 1.0f, 0.4f, 0.6f});
+        renderer->FillRing({60, 120}, 10.0f, 16.0f, Color::white());
+        renderer->PushClipRect({150, 0, 50, 160});
+        renderer->FillCircle({150, 20}, 12.0f, Color::red());  // half clipped away
+        renderer->PopClipRect();
+        renderer->FillCircle({-4, 150}, 9.0f, Color::white());  // off the edge
+        return Read();
+    };
+    const auto direct = draw();
+    UseSurface(false);
+    const auto copied = draw();
+    int worst = 0, differing = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Rgb a = At(direct, x, y), b = At(copied, x, y);
+            const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            worst = std::max(worst, d);
+            differing += d > 2;
+        }
+    }
+    EXPECT_LE(worst, 4);
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(PixelIs(At(direct, 120, 80), {31, 153, 61}, 3));
+    EXPECT_TRUE(PixelIs(At(direct, 145, 20), {0, 0, 0}));  // left of the clip
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,43 @@
+// The title overlay over the waiting panel: its cards let a tap through to the start button,
+// its buttons keep theirs.
+#include "engine/input/InputScript.h"
+#include "game/metagame/views/SkinShop.h"
+#include "tests/game/ui/InGameUiWorld.h"
+
+namespace {
+
+class TitleOverBoardTest : public InGameUiWorld {
+protected:
+    void TapTitle(const std::string& path) {
+        engine::Transform* t = engine::SceneManager::GetSceneByName("Title")->FindRoot("TitleCanvas")->transform()->Find(path);
+        ASSERT_NE(t, nullptr) << path;
+        engine::Canvas::ForceUpdateCanvases();
+        const engine::Vector2 c = t->gameObject()->GetComponent<engine::RectTransform>()->worldRect().center();
+        const int64_t f = engine::Time::frameCount;
+        const std::string json = "[{\"frame\": " + std::to_string(f + 1) + ", \"type\": \"down\", \"x\": " + std::to_string(c.x) +
+                                 ", \"y\": " + std::to_string(c.y) + "}, {\"frame\": " + std::to_string(f + 2) +
+                                 ", \"type\": \"up\", \"x\": " + std::to_string(c.x) + ", \"y\": " + std::to_string(c.y) + "}]";
+        std::string error;
+        auto script = engine::InputScript::Parse(json, "tap", error);
+        ASSERT_TRUE(script) << error;
+        input->SetScript(std::move(*script));
+        engine.RunFrames(3);
+    }
+};
+
+}  // namespace
+
+TEST_F(TitleOverBoardTest, ATapOnTheLevelCardStartsTheLevelATapOnASkinButtonDoesNot) {
+    Build();
+    engine.RunFrames(40);  // the overlay is up, past the fast buttons' first half second
+    ASSERT_NE(engine::SceneManager::GetSceneByName("Title"), nullptr);
+
+    SkinShop::shop = SkinShop::ESHOP::CUP;
+    TapTitle("SkinCard/BallButton");
+    EXPECT_EQ(SkinShop::shop, SkinShop::ESHOP::BALL);
+    EXPECT_EQ(Panel(), "WaitingToStartPanel");  // the button took the tap
+
+    TapTitle("LevelCard");
+    EXPECT_EQ(Panel(), "RunningPanel");  // through the card to the start button
+    EXPECT_EQ(gameState->CurrentState.Value(), GameState::Running);
+}
