@@ -276,8 +276,13 @@ AutoplayResult Autoplay::Play(GameApp& app, const AutoplayOptions& options) {
 
     Script::PegfallManager* manager = OpenGameScene(app, r.error);
     if (!manager) return finish();
-    // The report reads plain log lines, which a release build's start-up filters out.
-    engine::Debug::SetFilter(engine::LogType::Exception);
+    // The run reads the state changes from the log, so it keeps plain lines even where the
+    // application object filtered the log down to errors (release builds).
+    struct FilterGuard {
+        engine::LogType kept = engine::Debug::Filter();
+        ~FilterGuard() { engine::Debug::SetFilter(kept); }
+    } filterGuard;
+    engine::Debug::SetFilter(engine::LogType::Exception);  // lets every line through
 
     if (options.cpiMaps) {
         manager->ShowCPIMaps();

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/Autoplay.h"
+#include "app/BuildList.h"
 #include "app/GameTypes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
@@ -29,6 +30,8 @@
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/UiSystem.h"
 #include "game/framework/core/SlackErrorReporter.h"
+#include "game/framework/buildtools/BuildSetting.h"
+#include "game/metagame/profile/User.h"
 
 #ifndef PEGFALL_SOURCE_ASSETS
 #define PEGFALL_SOURCE_ASSETS "assets"
@@ -100,19 +103,7 @@ bool GameApp::SetUp() {
     // Development builds report errors to the team's chat when it is configured.
     Moravel::Core::SlackErrorReporter::Install();
     SceneFile::Install();
-    const auto build = JsonParser::Parse(Resources::LoadText("scenes/BuildList.json").value_or(""), "scenes/BuildList.json");
-    std::vector<std::string> names;
-    if (build.ok && build.value.is_object() && build.value.contains("scenes") && build.value["scenes"].is_array()) {
-        for (const auto& n : build.value["scenes"]) {
-            if (n.is_string()) names.push_back(n.get<std::string>());
-        }
-    }
-    if (names.empty()) {
-        Debug::LogError("scenes/BuildList.json: " + (build.ok ? std::string("no \"scenes\" list of names") : build.error));
-        return false;
-    }
-    SceneManager::SetBuildList(names);
-    return true;
+    return LoadBuildList();
 }
 
 bool GameApp::LoadFirstScene() {
@@ -172,7 +163,10 @@ int GameApp::Run() {
     if (cl_.mode == CommandLine::Mode::Autoplay) return Autoplay::Run(*this);
     if (!SetUp()) return 1;
     if (!LoadFirstScene()) return 1;
-    return RunFrames();
+    const int rc = RunFrames();
+    // Quitting writes what changed in the profile since its last write.
+    Moravel::Core::User::Save();
+    return rc;
 }
 
 }  // namespace pegfall

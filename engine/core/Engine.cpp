@@ -20,6 +20,7 @@ struct Engine::SceneState {
     Scene* active = nullptr;
     std::unique_ptr<Scene> dontDestroy;
     std::vector<std::string> buildList;
+    std::map<std::string, std::string> aliases;
     SceneContentLoader loader;
     struct Request {
         std::string name;
@@ -473,6 +474,17 @@ const std::vector<std::string>& SceneManager::BuildList() {
     return s ? s->buildList : empty;
 }
 
+void SceneManager::SetSceneAlias(const std::string& alias, const std::string& name) {
+    if (auto* s = SS()) s->aliases[alias] = name;
+}
+
+std::string SceneManager::ResolveSceneName(const std::string& name) {
+    auto* s = SS();
+    if (!s) return name;
+    const auto it = s->aliases.find(name);
+    return it == s->aliases.end() ? name : it->second;
+}
+
 void SceneManager::SetContentLoader(SceneContentLoader loader) {
     if (auto* s = SS()) s->loader = std::move(loader);
 }
@@ -491,9 +503,10 @@ void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
     LoadScene(s->buildList[static_cast<std::size_t>(buildIndex)], mode);
 }
 
-Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
+Scene* SceneManager::LoadSceneNow(const std::string& requestedName, LoadSceneMode mode) {
     auto* s = SS();
     if (!s) return nullptr;
+    const std::string name = ResolveSceneName(requestedName);
     int index = -1;
     for (std::size_t i = 0; i < s->buildList.size(); ++i) {
         if (s->buildList[i] == name) index = static_cast<int>(i);

@@ -21,6 +21,10 @@ public:
     static void SetBuildList(std::vector<std::string> sceneNames);
     static const std::vector<std::string>& BuildList();
     static void SetContentLoader(SceneContentLoader loader);
+    /// A second name for a scene: loading `alias` loads the scene `name` (which keeps its own name).
+    static void SetSceneAlias(const std::string& alias, const std::string& name);
+    /// The scene a name loads: the aliased scene, or the name itself.
+    static std::string ResolveSceneName(const std::string& name);
 
     static void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     static void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);

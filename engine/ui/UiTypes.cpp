@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -177,6 +178,16 @@ void RegisterUiTypes(TypeRegistry& r) {
     LayoutGroupFields(hlg);
     auto vlg = r.Component<VerticalLayoutGroup>("VerticalLayoutGroup");
     LayoutGroupFields(vlg);
+    using GLG = GridLayoutGroup;
+    r.Component<GLG>("GridLayoutGroup")
+        .Property<int>("paddingLeft", [](const GLG& g) { return g.padding.left; }, [](GLG& g, int v) { g.padding.left = v; })
+        .Property<int>("paddingRight", [](const GLG& g) { return g.padding.right; }, [](GLG& g, int v) { g.padding.right = v; })
+        .Property<int>("paddingTop", [](const GLG& g) { return g.padding.top; }, [](GLG& g, int v) { g.padding.top = v; })
+        .Property<int>("paddingBottom", [](const GLG& g) { return g.padding.bottom; }, [](GLG& g, int v) { g.padding.bottom = v; })
+        .Field("childAlignment", &GridLayoutGroup::childAlignment)
+        .Field("cellSize", &GridLayoutGroup::cellSize)
+        .Field("spacing", &GridLayoutGroup::spacing)
+        .Field("constraintCount", &GridLayoutGroup::constraintCount);
     r.Component<LayoutElement>("LayoutElement")
         .Field("ignoreLayout", &LayoutElement::ignoreLayout)
         .Field("minWidth", &LayoutElement::minWidthValue)

@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/storage/AtomicFile.h"
 #include "game/framework/statics/DataBase.h"
@@ -19,6 +20,7 @@ struct UserState {
     std::unique_ptr<UserData> data;
     bool dirty = false;
     std::string lastSaveError;
+    int pauseListener = 0;
 };
 
 UserState& S() {
@@ -38,6 +40,12 @@ void User::Init() {
     S().data = std::make_unique<UserData>(UserData::LoadFromLocal());
     S().dirty = false;
     Analytics::SetAdImpressionCounter([] { SetAdImpressionCount(AdImpressionCount() + 1); });
+    // Going to the background may be the last thing the app does: what changed is written then.
+    if (S().pauseListener == 0) {
+        S().pauseListener = engine::Application::AddPauseListener([](bool paused) {
+            if (paused) Save();
+        });
+    }
 }
 
 bool User::IsInitialize() { return S().data != nullptr; }
@@ -201,6 +209,8 @@ bool User::IsDirty() { return S().dirty; }
 const UserData* User::Data() { return S().data.get(); }
 
 void User::Unload() {
+    if (S().pauseListener != 0) engine::Application::RemovePauseListener(S().pauseListener);
+    S().pauseListener = 0;
     S().data.reset();
     S().dirty = false;
     RefreshCoinHud = nullptr;

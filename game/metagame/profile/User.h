@@ -17,6 +17,7 @@ public:
     using UserData = Core::UserData;
 
     /// Loads the profile if it is not loaded yet (a first start creates and writes the file).
+    /// From then on the profile is also saved whenever the application goes to the background.
     static void Init();
     static bool IsInitialize();
     /// Writes the profile when it changed since the last write. When the write fails the

@@ -195,3 +195,17 @@ TEST_F(SceneManagerTest, FindAndTagsSkipInactiveObjects) {
     EXPECT_EQ(GameObject::FindGameObjectsWithTag("Ball"), std::vector<GameObject*>{ball});
     EXPECT_TRUE(ball->CompareTag("Ball"));
 }
+
+TEST_F(SceneManagerTest, ASecondNameLoadsTheSceneItStandsForUnderItsOwnName) {
+    SceneManager::SetSceneAlias("Release Scene", "Game");
+    EXPECT_EQ(SceneManager::ResolveSceneName("Release Scene"), "Game");
+    EXPECT_EQ(SceneManager::ResolveSceneName("Title"), "Title");  // no alias: the name itself
+    SceneManager::LoadScene("Release Scene");
+    engine.Frame(1.0f / 60.0f);
+    ASSERT_THAT(LoadedNames(), ElementsAre("Game"));
+    EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex(), 1);
+    EXPECT_EQ(loads["Release Scene"], 0);
+    EXPECT_EQ(SceneManager::GetSceneByName("Release Scene"), nullptr);
+    ASSERT_NE(SceneManager::LoadSceneNow("Release Scene", LoadSceneMode::Additive), nullptr);
+    EXPECT_EQ(loads["Game"], 2);
+}

@@ -2,6 +2,7 @@
 
 #include "UiTestSupport.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -129,4 +130,36 @@ TEST_F(LayoutTest, NestedColumnIsLaidOutInsideTheRow) {
 }
 
 }  // namespace
+}  // namespace engine
+
+namespace engine {
+
+TEST_F(LayoutTest, AGridFillsRowsOfEqualCellsAndCentresTheBlock) {
+    RectTransform* box = RectTransform::Create("Grid", canvas_->transform(), {500, 400});
+    auto* grid = box->gameObject()->AddComponent<GridLayoutGroup>();
+    grid->cellSize = {100, 80};
+    grid->spacing = {20, 10};
+    grid->constraintCount = 3;
+    grid->childAlignment = TextAnchor::MiddleCenter;
+    std::vector<RectTransform*> cells;
+    for (int i = 0; i < 7; ++i) {
+        cells.push_back(RectTransform::Create("C" + std::to_string(i), box->transform(), {10, 10}));
+        cells.back()->SetAnchoredPosition({999, 999});  // the grid must overwrite this
+    }
+    LayoutRebuilder::ForceRebuildLayoutImmediate(box);
+    // Three columns of 100 with 20 between (340 of 500: 80 either side); three rows of 80 with 10
+    // between (260 of 400: 70 above).
+    const auto boxCorners = box->GetWorldCorners();
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(cells[i]->sizeDelta().x, 100.0f);
+        EXPECT_FLOAT_EQ(cells[i]->sizeDelta().y, 80.0f);
+        const auto cc = cells[i]->GetWorldCorners();
+        EXPECT_NEAR(cc[0].x - boxCorners[1].x, 80.0f + 120.0f * static_cast<float>(i % 3), 0.01f);
+        EXPECT_NEAR(boxCorners[1].y - cc[1].y, 70.0f + 90.0f * static_cast<float>(i / 3), 0.01f);
+    }
+    EXPECT_FLOAT_EQ(grid->preferredWidth(), 340.0f);
+    EXPECT_FLOAT_EQ(grid->preferredHeight(), 260.0f);
+}
+
 }  // namespace engine

@@ -53,9 +53,7 @@ TEST_F(TitleViewTest, ShowsTheLevelAfterTheOneCountedFromZero) {
     }
 }
 
-TEST_F(TitleViewTest, TheButtonsPickTheShopPageThenTheShopLoadFailsCleanlyWhileItIsMissing) {
-    ASSERT_NE(LoadScene("Title"), nullptr);
-    engine.RunFrames(40);  // past the fast buttons' first half second
+TEST_F(TitleViewTest, TheButtonsOpenTheShopOnTheirPage) {
     struct Case {
         const char* button;
         SkinShop::ESHOP page;
@@ -64,16 +62,17 @@ TEST_F(TitleViewTest, TheButtonsPickTheShopPageThenTheShopLoadFailsCleanlyWhileI
     for (const Case& c :
          {Case{"SkinCard/CupButton", SkinShop::ESHOP::CUP}, Case{"SkinCard/BallButton", SkinShop::ESHOP::BALL}}) {
         SCOPED_TRACE(c.button);
-        errors.clear();
+        engine::SceneManager::CreateScene("GameScene");
+        ASSERT_NE(LoadScene("Title"), nullptr);
+        engine.RunFrames(40);  // past the fast buttons' first half second
         const engine::Vector2 at = Middle(Find("Title", "TitleCanvas", c.button));
         Play({{1, "down", at}, {2, "up", at}});
         engine.RunFrames(3);
         EXPECT_EQ(SkinShop::shop, c.page);
-        // The shop is not shipped yet: the load is refused with a log line and nothing is lost.
-        EXPECT_TRUE(Logged("\"SkinShop\" failed to load"));
-        EXPECT_NE(engine::SceneManager::GetSceneByName("Title"), nullptr);
-        EXPECT_NE(engine::SceneManager::GetSceneByName("GameScene"), nullptr);
-        engine.RunFrames(40);
+        // The shop replaces the game scene and its overlay.
+        EXPECT_NE(engine::SceneManager::GetSceneByName("SkinShop"), nullptr);
+        EXPECT_EQ(engine::SceneManager::GetSceneByName("Title"), nullptr);
+        EXPECT_EQ(engine::SceneManager::GetSceneByName("GameScene"), nullptr);
     }
 }
 

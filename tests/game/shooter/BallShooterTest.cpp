@@ -144,7 +144,7 @@ TEST(ShippedSkins, CatalogueHasEightCupsAndCuteAndCoolBallsWithTemplatesAndPictu
     std::vector<int> cupIds;
     std::set<std::string> models, pictures;
     engine::Engine engine;  // templates load through the running engine's asset database
-    pegfall::RegisterGameTypes();
+    pegfall::RegisterGameTypes();  // the templates' component types, also when this case runs alone
     for (std::size_t i = 1; i < table.value.size(); ++i) {
         const auto& row = table.value[i];
         const std::string shop = row["shop"], tap = row["tap"], model = row["model"], res = row["res"];
