@@ -23,6 +23,7 @@
 #include "engine/input/InputEvent.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Screenshot.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/Json.h"
 #include "game/gameplay/input/InputManager.h"
 #include "game/gameplay/level/LevelMapManager.h"
@@ -105,12 +106,14 @@ std::string AutoplayResult::ToJson() const {
     j["chainCount"] = chainCount;
     j["colaExploded"] = colaExploded;
     j["coinsEarned"] = coinsEarned;
+    j["saved"] = saved;
+    if (!saved) j["saveError"] = saveError;
     j["stateLog"] = stateLog;
     j["errors"] = errors;
     j["gameSeconds"] = toMs(gameSeconds);
     j["frames"] = frames;
     if (!error.empty()) j["error"] = error;
-    return j.dump();
+    return engine::DumpJson(j);
 }
 
 namespace {
@@ -300,6 +303,7 @@ AutoplayResult Autoplay::Play(GameApp& app, const AutoplayOptions& options) {
     if (manager->levelSettings && manager->levelSettings->ballLimit) r.ballLimit = manager->levelSettings->ballLimit->InitialValue;
     r.chainCount = static_cast<int>(manager->chains.size());
     const int coinsBefore = Moravel::Core::User::Coin();
+    const std::uint64_t writeFailuresBefore = engine::AtomicFile::FailureCount();
 
     auto failed = std::make_shared<bool>(false);
     auto booked = std::make_shared<bool>(false);
@@ -410,6 +414,13 @@ AutoplayResult Autoplay::Play(GameApp& app, const AutoplayOptions& options) {
     r.chainsBroken = manager->jointBreakEventCount.Value();
     r.colaExploded = manager->isCokeExploded;
     r.coinsEarned = Moravel::Core::User::Coin() - coinsBefore;
+    if (r.outcome == "success" && !manager->lastWinBooking.saved) {
+        r.saved = false;
+        r.saveError = manager->lastWinBooking.error;
+    } else if (engine::AtomicFile::FailureCount() != writeFailuresBefore) {
+        r.saved = false;
+        r.saveError = engine::AtomicFile::LastFailure();
+    }
     const AutoplayResult played = finish();
 
     // A screenshot asked for a moment after the decision (--screenshot/--at) still gets its frame.
@@ -444,7 +455,8 @@ int Autoplay::Run(GameApp& app) {
     const bool shot = app.FinishScreenshot();
     std::printf("%s\n", r.ToJson().c_str());
     std::fflush(stdout);
-    return r.completed && shot ? 0 : 1;
+    if (!r.completed || !shot) return 1;
+    return r.saved ? 0 : 3;
 }
 
 }  // namespace pegfall

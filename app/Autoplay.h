@@ -74,6 +74,10 @@ struct AutoplayResult {
     int chainCount = 0;
     bool colaExploded = false;
     int coinsEarned = 0;
+    /// Everything the run stored was written (settings, profile, the win's booking); when not,
+    /// saveError says what failed.
+    bool saved = true;
+    std::string saveError;
     /// The "GameState Changed" lines of the log, in order.
     std::vector<std::string> stateLog;
     /// Every error line of the log during the run.
@@ -104,7 +108,7 @@ public:
 
     /// The command "pegfall autoplay ...": sets up `app`, plays, prints the result as one JSON
     /// line. 0 when the run completed, 1 when it could not be set up or ran out of time, 2 for a
-    /// bad --aim.
+    /// bad --aim, 3 when it completed but a save failed.
     static int Run(GameApp& app);
 };
 

@@ -169,6 +169,10 @@ int GameApp::RunFrames() {
     Scene* s = SceneManager::GetActiveScene();
     std::printf("pegfall: %lld frames, %.2f s of game time, scene \"%s\", %s\n", static_cast<long long>(frames), Time::time,
                 s ? s->name().c_str() : "(none)", windowed_ ? "windowed" : "headless");
+    if (const int failed = SceneManager::FailedLoadCount(); failed > 0) {
+        std::fprintf(stderr, "pegfall: %d scene load(s) failed (see the log)\n", failed);
+        return 1;
+    }
     return shot ? 0 : 1;
 }
 

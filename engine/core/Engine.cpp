@@ -28,6 +28,7 @@ struct Engine::SceneState {
         bool unload;
     };
     std::vector<Request> requests;
+    int failedLoads = 0;
     int nextListener = 1;
     std::map<int, std::function<void(Scene&, LoadSceneMode)>> listeners;
 };
@@ -525,6 +526,7 @@ Scene* SceneManager::LoadSceneNow(const std::string& requestedName, LoadSceneMod
             ok = s->loader(*raw);
             s->active = previousActive;
             if (!ok) {
+                ++s->failedLoads;
                 g_current->DiscardBatch();
                 g_current->UnloadSceneNow(raw);
                 Debug::LogError("Scene \"" + name + "\" failed to load; nothing of it was kept");
@@ -547,6 +549,11 @@ Scene* SceneManager::LoadSceneNow(const std::string& requestedName, LoadSceneMod
     auto listeners = s->listeners;
     for (auto& [id, l] : listeners) l(*raw, mode);
     return raw;
+}
+
+int SceneManager::FailedLoadCount() {
+    auto* s = SS();
+    return s ? s->failedLoads : 0;
 }
 
 void SceneManager::UnloadSceneAsync(const std::string& name) {

@@ -31,6 +31,9 @@ public:
     /// Loads now (outside the frame loop: start-up, tools, tests). Returns the scene or nullptr.
     static Scene* LoadSceneNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     static void UnloadSceneAsync(const std::string& name);
+    /// Scene loads that failed in the current engine so far (a run whose scene did not load
+    /// ends with an error status).
+    static int FailedLoadCount();
     /// An empty scene made in code, added and made active when none is.
     static Scene* CreateScene(const std::string& name);
 

@@ -22,7 +22,7 @@ bool ReadNumber(const Json& j, float& out) {
 }
 
 std::string Describe(const Json& j) {
-    std::string s = j.dump();
+    std::string s = DumpJson(j);
     if (s.size() > 40) s = s.substr(0, 37) + "...";
     return s;
 }

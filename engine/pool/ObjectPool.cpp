@@ -47,7 +47,23 @@ public:
         }
     }
 
-    void OnObjectDestroyed(GameObject* go) override { records.erase(go->GetInstanceID()); }
+    void OnObjectDestroyed(GameObject* go) override {
+        records.erase(go->GetInstanceID());
+        DropCopiesOf(go->GetInstanceID());
+    }
+
+    // Spares made from a live instance (a ball copied as it is now) are copies of a state that
+    // ends when the instance goes back or dies; they are not kept past that, or every copied
+    // instance would leave a pool of its own behind.
+    void DropCopiesOf(int64_t instanceId) {
+        const auto it = spares.find(instanceId);
+        if (it == spares.end()) return;
+        std::vector<Handle<GameObject>> copies = std::move(it->second);
+        spares.erase(it);
+        for (const Handle<GameObject>& c : copies) {
+            if (GameObject* g = c.get()) Destroy(g);
+        }
+    }
 
     Transform* Holder(Scene* scene) {
         if (!holder || holder->scene() != scene) {
@@ -62,6 +78,7 @@ public:
         auto rec = records.find(g->GetInstanceID());
         if (rec == records.end() || !rec->second.spawned) return;
         rec->second.spawned = false;
+        DropCopiesOf(g->GetInstanceID());
         g->SetActive(false);
         if (Scene* s = g->scene()) g->transform()->SetParent(Holder(s), false);
         spares[rec->second.templateId].push_back(g);

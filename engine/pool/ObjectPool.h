@@ -11,6 +11,8 @@ class Engine;
 /// there is one (activated, placed, re-parented) and makes a new copy otherwise; Despawn
 /// deactivates the instance and keeps it for the next Spawn. Delayed returns run in game time.
 /// Spares live under a hidden holder object in the scene of the first spawn, and die with it.
+/// Spares of copies made from a live pool instance are destroyed when that instance goes back
+/// to the pool or dies, so copying instances cannot grow the pool without bound.
 class ObjectPool {
 public:
     static void Install(Engine& engine);

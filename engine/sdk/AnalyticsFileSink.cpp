@@ -33,7 +33,7 @@ std::string AnalyticsFileSink::FilePath(const std::string& service) {
 void AnalyticsFileSink::Add(const AnalyticsCall& call) {
     const std::string path = FilePath(call.service);
     std::ofstream out(path, std::ios::app | std::ios::binary);
-    if (out) out << call.ToJson(TimeText()).dump() << '\n';
+    if (out) out << DumpJson(call.ToJson(TimeText())) << '\n';
     if (!out) {
         if (failedPaths_.insert(path).second) Debug::LogWarning("[AnalyticsFileSink] cannot append to " + path);
     } else {

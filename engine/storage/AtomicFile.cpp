@@ -1,68 +1,151 @@
 #include "engine/storage/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "engine/storage/FileOps.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
 
 namespace {
-bool Fail(std::string* error, const std::string& what) {
-    if (error) *error = what + ": " + std::strerror(errno);
+
+struct Failures {
+    std::uint64_t count = 0;
+    std::string last;
+};
+Failures& F() {
+    static Failures f;
+    return f;
+}
+
+bool Fail(std::string* error, const std::string& what, int err) {
+    const std::string text = what + ": " + std::strerror(err);
+    F().count++;
+    F().last = text;
+    if (error) *error = text;
     return false;
 }
+
+std::string FolderOf(const std::string& path) {
+    const fs::path target(path);
+    return target.has_parent_path() ? target.parent_path().string() : std::string(".");
+}
+
+bool SyncFolder(FileOps& ops, const std::string& dir, std::string* error) {
+    const int dfd = ops.Open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (dfd < 0) return Fail(error, "cannot open the folder " + dir + " to sync it", errno);
+    const bool synced = ops.Fsync(dfd) == 0;
+    const int err = errno;
+    ops.Close(dfd);
+    return synced || Fail(error, "cannot sync the folder " + dir, err);
+}
+
 }  // namespace
 
 bool AtomicFile::Write(const std::string& path, std::string_view data, std::string* error) {
-    const fs::path target(path);
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    FileOps& ops = FileOps::Current();
+    const std::string dir = FolderOf(path);
     std::error_code ec;
     fs::create_directories(dir, ec);
     const std::string tmp = path + ".tmp-" + std::to_string(::getpid());
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return Fail(error, "cannot create " + tmp);
+    // Exclusive and not through a link: a planted link cannot redirect the write. A leftover
+    // of our own pid (an earlier process that had it) is removed once and the create retried.
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ops.Open(tmp.c_str(), kFlags, 0644);
+    if (fd < 0 && errno == EEXIST && ops.Unlink(tmp.c_str()) == 0) fd = ops.Open(tmp.c_str(), kFlags, 0644);
+    if (fd < 0) return Fail(error, "cannot create " + tmp, errno);
+    auto abandon = [&](const std::string& what) {
+        const int err = errno;
+        ops.Close(fd);
+        ops.Unlink(tmp.c_str());
+        return Fail(error, what, err);
+    };
     std::size_t done = 0;
     while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        const ssize_t n = ops.Write(fd, data.data() + done, data.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return Fail(error, "cannot write " + tmp);
+            return abandon("cannot write " + tmp);
+        }
+        if (n == 0) {
+            errno = EIO;
+            return abandon("cannot write " + tmp);
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0) {
+    if (ops.Fsync(fd) != 0) return abandon("cannot sync " + tmp);
+    if (ops.Close(fd) != 0) {
+        const int err = errno;
+        ops.Unlink(tmp.c_str());
+        return Fail(error, "cannot close " + tmp, err);
+    }
+    if (ops.Rename(tmp.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        ops.Unlink(tmp.c_str());
+        return Fail(error, "cannot replace " + path, err);
+    }
+    return SyncFolder(ops, dir, error);
+}
+
+bool AtomicFile::Remove(const std::string& path, std::string* error) {
+    FileOps& ops = FileOps::Current();
+    if (ops.Unlink(path.c_str()) != 0) {
+        if (errno == ENOENT) return true;
+        return Fail(error, "cannot remove " + path, errno);
+    }
+    return SyncFolder(ops, FolderOf(path), error);
+}
+
+AtomicFile::ReadResult AtomicFile::TryRead(const std::string& path) {
+    ReadResult r;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        // No file, or no folder on the way: nothing was stored there.
+        if (errno == ENOENT || errno == ENOTDIR) return r;
+        r.status = ReadResult::Status::Unreadable;
+        r.error = "cannot read " + path + ": " + std::strerror(errno);
+        return r;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : (errno ? errno : EINVAL);
         ::close(fd);
-        ::unlink(tmp.c_str());
-        return Fail(error, "cannot sync " + tmp);
+        r.status = ReadResult::Status::Unreadable;
+        r.error = "cannot read " + path + ": " + (S_ISDIR(st.st_mode) ? std::string("it is a folder, not a file")
+                                                                       : std::string(std::strerror(err)));
+        return r;
+    }
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            r.status = ReadResult::Status::Unreadable;
+            r.error = "cannot read " + path + ": " + std::strerror(errno);
+            r.text.clear();
+            ::close(fd);
+            return r;
+        }
+        if (n == 0) break;
+        r.text.append(buf, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        return Fail(error, "cannot replace " + path);
-    }
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
+    r.status = ReadResult::Status::Ok;
+    return r;
 }
 
 std::optional<std::string> AtomicFile::Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    ReadResult r = TryRead(path);
+    if (!r.ok()) return std::nullopt;
+    return std::move(r.text);
 }
 
 std::string AtomicFile::SetAside(const std::string& path) {
@@ -74,6 +157,36 @@ std::string AtomicFile::SetAside(const std::string& path) {
         return ec ? std::string() : aside;
     }
     return {};
+}
+
+int AtomicFile::RemoveStaleTemps(const std::string& folder) {
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const auto at = name.rfind(".tmp-");
+        if (at == std::string::npos || at == 0) continue;
+        const std::string digits = name.substr(at + 5);
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        const long pid = std::stol(digits);
+        if (pid == ::getpid()) continue;
+        // A writer that still runs (another instance on the same folder) keeps its file.
+        if (pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) continue;
+        std::error_code rm;
+        if (it->is_regular_file(rm) || it->is_symlink(rm)) {
+            if (fs::remove(it->path(), rm)) ++removed;
+        }
+    }
+    return removed;
+}
+
+std::uint64_t AtomicFile::FailureCount() { return F().count; }
+
+std::string AtomicFile::LastFailure() { return F().last; }
+
+void AtomicFile::ReportRefusedWrite(const std::string& why) {
+    F().count++;
+    F().last = why;
 }
 
 }  // namespace engine

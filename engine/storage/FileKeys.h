@@ -25,7 +25,7 @@ inline bool CheckVersion(const Json& doc, const std::string& fileName, std::stri
     const auto v = doc.find("version");
     if (v == doc.end()) return true;
     if (!v->is_number_integer() || v->get<int>() != 1) {
-        error = fileName + ": unsupported \"version\" " + v->dump() + " (this engine reads version 1)";
+        error = fileName + ": unsupported \"version\" " + DumpJson(*v) + " (this engine reads version 1)";
         return false;
     }
     return true;

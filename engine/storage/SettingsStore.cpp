@@ -1,6 +1,8 @@
 #include "engine/storage/SettingsStore.h"
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -12,6 +14,8 @@ namespace {
 struct StoreState {
     bool loaded = false;
     Json data = Json::object();
+    // Set when the file exists and could not be read: writing would destroy what it holds.
+    std::string blocked;
 };
 StoreState& S() {
     static StoreState s;
@@ -28,10 +32,18 @@ Json& SettingsStore::Data() {
     if (s.loaded) return s.data;
     s.loaded = true;
     s.data = Json::object();
+    s.blocked.clear();
     const std::string path = FilePath();
-    const auto text = AtomicFile::Read(path);
-    if (!text) return s.data;  // first start: nothing stored yet
-    JsonParseResult r = JsonParser::Parse(*text, path);
+    AtomicFile::RemoveStaleTemps(Application::persistentDataPath());
+    const AtomicFile::ReadResult file = AtomicFile::TryRead(path);
+    if (file.missing()) return s.data;  // first start: nothing stored yet
+    if (!file.ok()) {
+        s.blocked = file.error;
+        Debug::LogError("[SettingsStore] " + file.error +
+                        "; playing on with empty settings and not writing over that file");
+        return s.data;
+    }
+    JsonParseResult r = JsonParser::Parse(file.text, path);
     if (r.ok && r.value.is_object()) {
         s.data = std::move(r.value);
         return s.data;
@@ -43,30 +55,41 @@ Json& SettingsStore::Data() {
     return s.data;
 }
 
-void SettingsStore::Changed() { Save(); }
+bool SettingsStore::Changed() { return Save(); }
 
 int SettingsStore::GetInt(const std::string& key, int defaultValue) {
     const Json& d = Data();
     const auto it = d.find(key);
     if (it == d.end() || !it->is_number_integer()) return defaultValue;
-    return it->get<int>();
+    const bool fits = it->is_number_unsigned()
+                          ? it->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                          : it->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                it->get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) {
+        Debug::LogError("[SettingsStore] \"" + ValidUtf8(key) + "\" holds " + DumpJson(*it) +
+                        ", outside the 32-bit range; using " + std::to_string(defaultValue));
+        return defaultValue;
+    }
+    return static_cast<int>(it->get<std::int64_t>());
 }
 
-void SettingsStore::SetInt(const std::string& key, int value) {
+bool SettingsStore::SetInt(const std::string& key, int value) {
     Data()[key] = value;
-    Changed();
+    return Changed();
 }
 
 float SettingsStore::GetFloat(const std::string& key, float defaultValue) {
     const Json& d = Data();
     const auto it = d.find(key);
     if (it == d.end() || !it->is_number_float()) return defaultValue;
-    return it->get<float>();
+    const double v = it->get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return defaultValue;
+    return static_cast<float>(v);
 }
 
-void SettingsStore::SetFloat(const std::string& key, float value) {
+bool SettingsStore::SetFloat(const std::string& key, float value) {
     Data()[key] = static_cast<double>(value);
-    Changed();
+    return Changed();
 }
 
 std::string SettingsStore::GetString(const std::string& key, const std::string& defaultValue) {
@@ -76,25 +99,32 @@ std::string SettingsStore::GetString(const std::string& key, const std::string& 
     return it->get<std::string>();
 }
 
-void SettingsStore::SetString(const std::string& key, const std::string& value) {
+bool SettingsStore::SetString(const std::string& key, const std::string& value) {
     Data()[key] = value;
-    Changed();
+    return Changed();
 }
 
 bool SettingsStore::HasKey(const std::string& key) { return Data().contains(key); }
 
-void SettingsStore::DeleteKey(const std::string& key) {
-    if (Data().erase(key) > 0) Changed();
+bool SettingsStore::DeleteKey(const std::string& key) {
+    if (Data().erase(key) > 0) return Changed();
+    return true;
 }
 
-void SettingsStore::DeleteAll() {
+bool SettingsStore::DeleteAll() {
     Data() = Json::object();
-    Changed();
+    return Changed();
 }
 
 bool SettingsStore::Save() {
+    const Json& data = Data();
+    if (!S().blocked.empty()) {
+        Debug::LogError("[SettingsStore] not saved: " + S().blocked);
+        AtomicFile::ReportRefusedWrite("settings not saved: " + S().blocked);
+        return false;
+    }
     std::string error;
-    if (!AtomicFile::Write(FilePath(), Data().dump(2), &error)) {
+    if (!AtomicFile::Write(FilePath(), DumpJson(data, 2), &error)) {
         Debug::LogError("[SettingsStore] " + error);
         return false;
     }
@@ -104,6 +134,12 @@ bool SettingsStore::Save() {
 void SettingsStore::Reload() {
     S().loaded = false;
     S().data = Json::object();
+    S().blocked.clear();
+}
+
+std::string SettingsStore::WriteBlockedReason() {
+    Data();
+    return S().blocked;
 }
 
 }  // namespace engine

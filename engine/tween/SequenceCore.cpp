@@ -258,8 +258,9 @@ void SequenceCore::KillChildren(bool fireCallbacks) {
         if (!it.tween || it.tween->killed_) continue;
         TweenCore& t = *it.tween;
         t.killed_ = true;
-        t.KillChildren(fireCallbacks);
-        if (fireCallbacks) t.Fire(t.onKill_);
+        const bool fire = fireCallbacks && !t.IsLinkDead();
+        t.KillChildren(fire);
+        if (fire) t.Fire(t.onKill_);
     }
 }
 

@@ -229,6 +229,11 @@ void TweenCore::Kill(bool complete) {
         Debug::LogError("[Tween.Kill] a tween inside a sequence is controlled by its sequence");
         return;
     }
+    // The callbacks of a tween whose linked object is gone would reach into that object.
+    if (IsLinkDead()) {
+        KillSilently();
+        return;
+    }
     if (complete && !complete_) {
         if (IsLinkDead()) {
             KillSilently();

@@ -49,7 +49,10 @@ void AppendUserProperties(std::vector<AnalyticsParameter>& params) {
 }
 
 void AppendAdditional(std::vector<AnalyticsParameter>& params) {
-    for (const auto& [k, action] : S().additionalParam) {
+    // An action may register or replace parameters while it runs; walking a copy keeps both the
+    // list and the running action alive. What it registers is sent from the next event on.
+    const auto actions = S().additionalParam;
+    for (const auto& [k, action] : actions) {
         params.push_back(AnalyticsParameter::Text(k, action ? action() : std::string()));
     }
 }

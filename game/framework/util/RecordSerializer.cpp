@@ -14,7 +14,7 @@ bool Mismatch(std::string* error, const FieldAccess& f, const char* expected, co
               const std::string& where = {}) {
     if (error) {
         *error = std::string("member \"") + f.name + "\"" + where + ": expected " + expected + ", found " +
-                 found.type_name() + " " + found.dump().substr(0, 40);
+                 found.type_name() + " " + engine::ValidUtf8(engine::DumpJson(found).substr(0, 40));
     }
     return false;
 }

@@ -15,7 +15,7 @@ public:
     /// strings, booleans, floats as numbers, arrays with all their entries.
     template <DescribedRecord T>
     static std::string ToJson(const T& o) {
-        return ToJsonValue(o).dump();
+        return engine::DumpJson(ToJsonValue(o));
     }
 
     template <DescribedRecord T>

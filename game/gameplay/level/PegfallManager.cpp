@@ -31,6 +31,8 @@ PegfallManager::~PegfallManager() = default;
 
 void PegfallManager::Awake() {
     engine::PublisherSdk::Initialize();
+    // A win whose booking a kill interrupted is completed before the stored progress is read.
+    WinBooking::CompletePending();
     sceneLoadTime = Time::time;
 
     switch (engine::Application::platform()) {

@@ -14,6 +14,7 @@
 #include "engine/reactive/Subscription.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
+#include "game/gameplay/level/WinBooking.h"
 #include "game/gameplay/shared/GameEvent.h"
 #include "game/gameplay/shared/GlobalGameState.h"
 #include "game/gameplay/shared/IInitializable.h"
@@ -156,6 +157,8 @@ public:
     /// number (last cleared + 2) stay within a 32-bit integer; moves stop at the ends.
     static constexpr int kMaxLevelIndex = 2147483647 - 2;
     static constexpr int kMinLevelIndex = -kMaxLevelIndex;
+    /// How the last won level was booked (whether it was written, and why not).
+    WinBooking::Result lastWinBooking;
 
     /// Seconds of game time since the manager's scene was loaded (the time the logs write).
     float TimeSinceLevelLoad() const;

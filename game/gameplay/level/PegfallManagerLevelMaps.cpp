@@ -9,6 +9,7 @@
 #include "game/gameplay/input/InputManager.h"
 #include "game/gameplay/level/LevelMapManager.h"
 #include "game/gameplay/level/PegfallManager.h"
+#include "game/gameplay/level/WinBooking.h"
 #include "game/metagame/profile/User.h"
 #include "game/triggers/clear/GameClearCheckerByBallWeight.h"
 #include "game/triggers/obstacles/BallObstacleBase.h"
@@ -21,8 +22,6 @@ namespace Script {
 namespace {
 
 constexpr const char* kLastClearLevelKey = "lastClearLevel";
-
-std::string StarKey(int level) { return "ObtainStarCountInLevel" + std::to_string(level); }
 
 void FillChildren(const engine::Handle<GameObject>& parent, std::vector<engine::Handle<GameObject>>& out) {
     if (!parent) return;
@@ -151,17 +150,14 @@ void PegfallManager::SendSuccessEvent() {
     const int level = globalLevelData ? globalLevelData->currentPlayingLevel : 0;
     const int stars = globalLevelData ? globalLevelData->obtainStarCount : 0;
 
-    const int prevStars = engine::SettingsStore::GetInt(StarKey(level), 0);
-    Debug::Log("prev Obtain Star count : " + std::to_string(prevStars));
-    const int coins = std::clamp(stars - prevStars, 0, 3);
-    engine::SettingsStore::SetInt(StarKey(level), stars);
-    Moravel::Core::User::SetCoin(Moravel::Core::User::Coin() + coins);
-    Moravel::Core::User::Save();
+    // Stars and coins are booked together or not at all (see WinBooking); when nothing could
+    // be written the level still counts as won on screen, but nothing shows as booked.
+    lastWinBooking = WinBooking::Begin(level, stars);
     Debug::Log("Level Clear " + std::to_string(level));
     // The success screen reads "lastClearLevel" while it handles the event and expects the value
     // from before this win, so the event goes first.
     if (successEvent) successEvent->Raise();
-    if (GetLastClearLevel() < level) SetLastClearLevel(level);
+    WinBooking::Finish(lastWinBooking);
 }
 
 }  // namespace Script

@@ -37,15 +37,17 @@ FileSaveUtil::LoadResult FileSaveUtil::TryLoad(std::string_view fileName, bool u
         return r;
     }
     r.path = PathOf(fileName, useEncodeFileName);
-    std::error_code ec;
-    r.exists = std::filesystem::exists(r.path, ec);
+    engine::AtomicFile::RemoveStaleTemps(engine::Application::persistentDataPath());
+    engine::AtomicFile::ReadResult file = engine::AtomicFile::TryRead(r.path);
+    r.exists = !file.missing();
     if (!r.exists) return r;
-    auto content = engine::AtomicFile::Read(r.path);
-    if (!content) {
+    if (!file.ok()) {
         r.ok = false;
-        r.error = r.path + ": 파일을 읽을 수 없습니다";
+        r.unreadable = true;
+        r.error = file.error + " (파일을 읽을 수 없습니다)";
         return r;
     }
+    std::optional<std::string> content = std::move(file.text);
     if (!useEncodeData) {
         r.text = std::move(*content);
         return r;

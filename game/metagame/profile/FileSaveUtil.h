@@ -13,6 +13,7 @@ public:
     struct LoadResult {
         bool exists = false;  ///< the file is there
         bool ok = true;       ///< false: it exists but could not be read or decoded (see error)
+        bool unreadable = false;  ///< it exists and could not be read at all (no permission, a folder)
         std::string text;     ///< the (decoded) content when ok
         std::string path;     ///< the full path that was looked at
         std::string error;

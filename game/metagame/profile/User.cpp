@@ -1,9 +1,15 @@
 #include "game/metagame/profile/User.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/storage/AtomicFile.h"
+#include "game/framework/statics/DataBase.h"
+#include "game/framework/statics/Skin.h"
 #include "game/framework/core/Analytics.h"
 
 namespace Moravel::Core {
@@ -13,6 +19,7 @@ namespace {
 struct UserState {
     std::unique_ptr<UserData> data;
     bool dirty = false;
+    std::string lastSaveError;
     int pauseListener = 0;
 };
 
@@ -43,10 +50,27 @@ void User::Init() {
 
 bool User::IsInitialize() { return S().data != nullptr; }
 
-void User::Save() {
-    if (!S().data) return;
-    if (S().dirty && !S().data->SaveToLocal()) return;  // keep it dirty: the next Save retries
+bool User::Save() {
+    if (!S().data) return true;
+    if (S().dirty && !S().data->SaveToLocal()) {
+        // Keep it dirty: the next Save retries.
+        S().lastSaveError = !S().data->saveBlocked.empty() ? S().data->saveBlocked : engine::AtomicFile::LastFailure();
+        return false;
+    }
     S().dirty = false;
+    S().lastSaveError.clear();
+    return true;
+}
+
+std::string User::LastSaveError() { return S().lastSaveError; }
+
+int User::MaxSkinId() {
+    int largest = kSkinIdCeiling;
+    // A table id beyond kSkinIdLimit is not trusted to size the arrays either.
+    for (const int id : Moravel::Statics::DataBase::GetIds<Moravel::Statics::Skin>()) {
+        if (id <= kSkinIdLimit) largest = std::max(largest, id);
+    }
+    return largest;
 }
 
 UserData& User::Loaded(const char* operation) {
@@ -59,7 +83,7 @@ UserData& User::Loaded(const char* operation) {
 }
 
 bool User::ValidId(int skinID, const char* operation) {
-    if (skinID >= 0) return true;
+    if (skinID >= 0 && skinID <= MaxSkinId()) return true;
     engine::Debug::LogError(std::string("[Moravel.Core.User.") + operation +
                             "] 잘못된 스킨 id: " + std::to_string(skinID));
     return false;
@@ -153,7 +177,9 @@ void User::IncreaseSkinCnt(int skinID, int val) {
     if (!ValidId(skinID, "IncreaseSkinCnt")) return;
     S().dirty = true;
     GrowTo(a, skinID, 0);
-    a[static_cast<std::size_t>(skinID)] += val;
+    int& entry = a[static_cast<std::size_t>(skinID)];
+    entry = static_cast<int>(std::clamp<std::int64_t>(static_cast<std::int64_t>(entry) + val,
+                                                      std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void User::SetSkinFound(int skinID) {

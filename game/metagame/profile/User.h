@@ -21,8 +21,11 @@ public:
     static void Init();
     static bool IsInitialize();
     /// Writes the profile when it changed since the last write. When the write fails the
-    /// record stays marked as changed, so the next Save tries again.
-    static void Save();
+    /// record stays marked as changed, so the next Save tries again. False when a write was
+    /// needed and failed (LastSaveError says why).
+    static bool Save();
+    /// Why the last failed Save failed, or empty.
+    static std::string LastSaveError();
 
     /// Coin balance. Setting stores the value (a negative one as 0), marks the profile changed
     /// and calls RefreshCoinHud when set (also when the value did not change).
@@ -58,13 +61,19 @@ public:
     static bool IsSkinFound(int skinID);
     static bool IsSkinUnlocked(int skinID);
     /// Adds `val` to the skin's count; an id beyond the end grows the array with 0 entries to
-    /// id + 1 first. No upper clamp.
+    /// id + 1 first. No upper clamp below the 32-bit range: the sum stops at its ends instead
+    /// of wrapping. Ids above MaxSkinId() are refused with a logged error.
     static void IncreaseSkinCnt(int skinID, int val);
     /// Sets the flag; an id at or beyond the end grows the array with false entries first.
     static void SetSkinFound(int skinID);
     static void SetSkinUnlocked(int skinID);
     /// Every existing entry of the unlocked array becomes true (the array does not grow).
     static void SetSkinUnlockedAll();
+    /// The largest skin id a write may grow the arrays to: the largest id of the skin table,
+    /// but at least kSkinIdCeiling (so a stored or hostile id cannot make the arrays huge).
+    static int MaxSkinId();
+    static constexpr int kSkinIdCeiling = 1000;
+    static constexpr int kSkinIdLimit = 65535;
 
     /// Called by the Coin setter; the coin HUD registers its refresh here.
     static inline std::function<void()> RefreshCoinHud;

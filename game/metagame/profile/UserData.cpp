@@ -63,12 +63,26 @@ std::string UserData::NowText() {
 std::string UserData::ToJson() const { return Util::RecordSerializer::ToJson(*this); }
 
 bool UserData::SaveToLocal() {
+    if (!saveBlocked.empty()) {
+        engine::Debug::LogError("[Moravel.Core.UserData.SaveToLocal] 프로필을 저장하지 않습니다: " + saveBlocked);
+        engine::AtomicFile::ReportRefusedWrite("profile not saved: " + saveBlocked);
+        return false;
+    }
     updateTime = NowText();
     return FileSaveUtil::Save(kFileName, ToJson(), true, true);
 }
 
 UserData UserData::LoadFromLocal() {
     const FileSaveUtil::LoadResult file = FileSaveUtil::TryLoad(kFileName, true, true);
+    if (file.unreadable) {
+        // Not a first start: the file is there. Play on with a default record in memory and
+        // never write over what the file holds.
+        engine::Debug::LogError("[Moravel.Core.UserData.LoadFromLocal] " + file.error +
+                                ". 기본 프로필로 계속하며 이 파일에는 쓰지 않습니다.");
+        UserData fresh;
+        fresh.saveBlocked = file.error;
+        return fresh;
+    }
     if (file.exists && !file.ok) {
         KeepAside(file.path, file.error);
     } else if (!file.text.empty()) {

@@ -32,6 +32,10 @@ public:
     bool is_country_unlocked = false;
     bool is_reward_shown = false;
 
+    /// Not stored: set when the profile file exists but could not be read at all. The record is
+    /// then a default one kept in memory only, and SaveToLocal refuses to write over the file.
+    std::string saveBlocked;
+
     /// A new record with the defaults above; createTime is now.
     UserData();
 
@@ -40,7 +44,7 @@ public:
     /// kept aside (renamed, never deleted) and logged as an error before the default is made.
     /// Members missing from a stored object keep their defaults.
     static UserData LoadFromLocal();
-    /// Sets updateTime to now and writes the record. False when the write failed.
+    /// Sets updateTime to now and writes the record. False when the write failed or is blocked.
     bool SaveToLocal();
 
     /// The compact JSON text of the record (what SaveToLocal encodes).

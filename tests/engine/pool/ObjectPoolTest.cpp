@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/pool/ObjectPool.h"
@@ -79,4 +80,30 @@ TEST_F(ObjectPoolTest, DestroyedInstanceIsForgotten) {
     GameObject* b = ObjectPool::Spawn(*original, {});
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(ObjectPool::IsSpawned(b));
+}
+
+TEST_F(ObjectPoolTest, CopiesOfAPooledInstanceAreNotKeptOnceItGoesBack) {
+    // Each ball entering a multiplier is the template of its copies; a long chain board makes
+    // copies of thousands of different balls.
+    int liveBefore = 0;
+    for (int round = 0; round < 20; ++round) {
+        GameObject* entering = ObjectPool::Spawn(*original, {});
+        std::vector<GameObject*> copies;
+        for (int i = 0; i < 4; ++i) copies.push_back(ObjectPool::Spawn(*entering, {}));
+        for (GameObject* c : copies) ObjectPool::Despawn(c);
+        EXPECT_EQ(ObjectPool::SpareCount(*entering), 4);
+        // A copy of the same ball is reused while the ball is in play.
+        GameObject* again = ObjectPool::Spawn(*entering, {});
+        EXPECT_EQ(again, copies.back());
+        ObjectPool::Despawn(again);
+        ObjectPool::Despawn(entering);
+        EXPECT_EQ(ObjectPool::SpareCount(*entering), 0);
+        engine.RunFrames(1);
+        int live = 0;
+        for (GameObject* root : SceneManager::GetActiveScene()->GetRootGameObjects()) {
+            live += root->transform()->childCount() + 1;
+        }
+        if (round == 0) liveBefore = live;
+        EXPECT_EQ(live, liveBefore) << "round " << round;
+    }
 }

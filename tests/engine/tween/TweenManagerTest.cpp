@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +97,38 @@ TEST_F(TweenManagerTest, DeadTargetInsideASequenceIsMutedAndTheRestPlaysOn) {
     Step(0.1f);
     EXPECT_FALSE(linked);
     EXPECT_EQ(v.writes, writes);
+}
+
+TEST_F(TweenManagerTest, KillingATweenWhoseLinkedOwnerIsGoneRunsNoKillCallback) {
+    // Teardown: a component kills its tweens after the objects they were linked to died.
+    auto* owner = new Prop();
+    Value a, b, c;
+    int kills = 0;
+    Tween plain = Tweens::To(a.Get(), a.Set(), 1.0f, 1.0f).SetLink(*owner).OnKill([&] { ++kills; });
+    Sequence seq = Tweens::Sequence();
+    seq.Append(Tweens::To(b.Get(), b.Set(), 1.0f, 1.0f).OnKill([&] { ++kills; })).SetLink(*owner).OnKill([&] {
+        ++kills;
+    });
+    Sequence holder = Tweens::Sequence();  // alive itself, with a nested tween linked to the owner
+    Value d;
+    holder.Append(Tweens::To(c.Get(), c.Set(), 1.0f, 1.0f).SetLink(*owner).OnKill([&] { ++kills; }))
+        .Join(Tweens::To(d.Get(), d.Set(), 1.0f, 1.0f).OnKill([&] { ++kills; }));
+    Step(0.1f);
+    delete owner;
+    plain.Kill();
+    seq.Kill();
+    holder.Kill();
+    EXPECT_EQ(kills, 1);  // only the nested tween whose owner lives
+    EXPECT_FALSE(plain);
+    EXPECT_FALSE(seq);
+    EXPECT_FALSE(holder);
+
+    auto* other = new Prop();
+    int teardownKills = 0;
+    Tweens::To(a.Get(), a.Set(), 1.0f, 1.0f).SetLink(*other).OnKill([&] { ++teardownKills; });
+    delete other;
+    EXPECT_EQ(Tweens::KillAll(), 1);
+    EXPECT_EQ(teardownKills, 0);
 }
 
 TEST_F(TweenManagerTest, KillByTargetKillsOnlyThatTargetsTweens) {

@@ -290,3 +290,28 @@ TEST(AdjustEventsAsset, LoadsTheShippedTokensOnceAndReportsAMissingAsset) {
     Moravel::Core::AdjustEvents::Unload();
     engine::Resources::SetRoot(PEGFALL_SOURCE_ASSETS);
 }
+
+TEST_F(AnalyticsTest, AnActionThatRegistersParametersWhileAnEventIsBuiltIsSafe) {
+    // The action adds enough parameters to move the list's storage and replaces itself while it
+    // runs; the event being built keeps the list as it was, the next one sees the new entries.
+    Analytics::RegistParamAction("grow", [] {
+        const std::string before = "first";
+        for (int i = 0; i < 64; ++i) Analytics::RegistParamAction("p" + std::to_string(i), [] { return std::string("v"); });
+        Analytics::RegistParamAction("grow", [] { return std::string("second"); });
+        return before;
+    });
+    Analytics::RegistParamAction("after", [] { return std::string("a"); });
+    recorder->Clear();
+    Analytics::EVENT_VisitShop();  // no parameters: actions not run
+    Analytics::Event_Upgrade("power", 2);
+    Analytics::Event_Upgrade("power", 3);
+    const auto fb = Firebase();
+    ASSERT_EQ(fb.size(), 3u);
+    EXPECT_EQ(Params(fb[1]), (std::vector<std::string>{"skill_name:string:power", "skill_level:long:2",
+                                                       "grow:string:first", "after:string:a"}));
+    const auto next = Params(fb[2]);
+    ASSERT_EQ(next.size(), 2u + 2u + 64u);
+    EXPECT_EQ(next[2], "grow:string:second");
+    EXPECT_EQ(next[3], "after:string:a");
+    EXPECT_EQ(next.back(), "p63:string:v");
+}

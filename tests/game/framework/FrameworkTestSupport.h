@@ -11,31 +11,12 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/storage/SettingsStore.h"
+#include "tests/support/TempDataFolder.h"
 
 namespace frameworktest {
 
 /// A fresh persistent data folder for one test, removed afterwards.
-class TempDataFolder {
-public:
-    TempDataFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pegfall-fw-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-        engine::Application::SetPersistentDataPath(path);
-        engine::SettingsStore::Reload();
-    }
-    ~TempDataFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-        engine::SettingsStore::Reload();
-    }
-    std::string File(const std::string& name) const { return path + "/" + name; }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(path)) out.push_back(e.path().filename().string());
-        return out;
-    }
-    std::string path;
-};
+using TempDataFolder = testsupport::TempDataFolder;
 
 /// Keeps every log line written while it lives (and keeps stderr quiet).
 class LogCapture {

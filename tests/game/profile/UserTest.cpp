@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <limits>
 #include <regex>
 
 #include "engine/sdk/AnalyticsSinks.h"
@@ -309,6 +311,7 @@ TEST_F(UserTest, UnusableFileIsKeptAsideAndADefaultRecordStarts) {
         Moravel::Core::ExtensionMethod::EncodeToBase64("[1,2]"),
         Moravel::Core::ExtensionMethod::EncodeToBase64(R"({"coin":"many"})"),
         Moravel::Core::ExtensionMethod::EncodeToBase64(R"({"skin_find":[true,1]})"),
+        Moravel::Core::ExtensionMethod::EncodeToBase64(R"({"coin":1e400})"),
     };
     for (const std::string& content : bad) {
         frameworktest::TempDataFolder fresh;
@@ -376,4 +379,61 @@ TEST_F(UserTest, FileSaveUtilNamesContentsAndErrors) {
     EXPECT_TRUE(r.exists);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("invalid Base64"), std::string::npos);
+}
+
+TEST_F(UserTest, AProfileThatCannotBeReadIsNeverWrittenOver) {
+    // A folder in the profile's place: it exists and cannot be read, which is not a first start.
+    std::filesystem::create_directory(ProfilePath());
+    frameworktest::WriteFile(ProfilePath() + "/inside", "the player's");
+    User::Init();
+    EXPECT_EQ(User::Coin(), 0);
+    EXPECT_TRUE(log.Has(engine::LogType::Error, "cannot read"));
+    User::SetCoin(10);
+    EXPECT_FALSE(User::Save());
+    EXPECT_NE(User::LastSaveError().find("cannot read"), std::string::npos) << User::LastSaveError();
+    EXPECT_TRUE(User::IsDirty());
+    EXPECT_TRUE(std::filesystem::is_directory(ProfilePath()));
+    EXPECT_EQ(frameworktest::ReadFile(ProfilePath() + "/inside"), "the player's");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{kProfileName});
+}
+
+TEST_F(UserTest, TextsThatAreNotUtf8AreSavedReplacedNotThrown) {
+    User::Init();
+    User::SetNickName("bad \xff\xfe name");
+    bool saved = false;
+    ASSERT_NO_THROW(saved = User::Save());
+    EXPECT_TRUE(saved);
+    User::Unload();
+    User::Init();
+    EXPECT_EQ(User::NickName(), "bad \xef\xbf\xbd\xef\xbf\xbd name");
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+}
+
+TEST_F(UserTest, SkinCountsStopAtTheEndsOfTheirRange) {
+    User::Init();
+    User::IncreaseSkinCnt(4, std::numeric_limits<int>::max());
+    User::IncreaseSkinCnt(4, 5);
+    EXPECT_EQ(User::GetSkinCnt(4), std::numeric_limits<int>::max());
+    User::IncreaseSkinCnt(5, std::numeric_limits<int>::min());
+    User::IncreaseSkinCnt(5, -1);
+    EXPECT_EQ(User::GetSkinCnt(5), std::numeric_limits<int>::min());
+}
+
+TEST_F(UserTest, SkinIdsBeyondTheBoundAreRefusedWithoutGrowingTheArrays) {
+    User::Init();
+    const int bound = User::MaxSkinId();
+    EXPECT_GE(bound, User::kSkinIdCeiling);
+    User::IncreaseSkinCnt(bound, 1);
+    EXPECT_EQ(User::Data()->skin_piece_cnt.size(), static_cast<std::size_t>(bound) + 1);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+    for (const int id : {bound + 1, std::numeric_limits<int>::max()}) {
+        User::IncreaseSkinCnt(id, 1);
+        User::SetSkinUnlocked(id);
+        User::SetSkinFound(id);
+    }
+    EXPECT_EQ(User::Data()->skin_piece_cnt.size(), static_cast<std::size_t>(bound) + 1);
+    EXPECT_EQ(User::Data()->skin_unlock.size(), 101u);
+    EXPECT_EQ(User::Data()->skin_find.size(), 101u);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 6);
+    EXPECT_FALSE(User::IsSkinUnlocked(std::numeric_limits<int>::max()));
 }

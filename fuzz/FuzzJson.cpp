@@ -1,0 +1,18 @@
+// The JSON parse of every file the game reads: never throws or crashes, and what it accepts is
+// written back as text that parses to the same document.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "engine/storage/Json.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const engine::JsonParseResult r = engine::JsonParser::Parse(text, "fuzz.json");
+    if (!r.ok) return 0;
+    const std::string written = engine::DumpJson(r.value);
+    const engine::JsonParseResult back = engine::JsonParser::Parse(written, "written.json");
+    if (!back.ok || back.value != r.value) std::abort();
+    return 0;
+}
