@@ -92,7 +92,6 @@ bool GameApp::SetUp() {
         }
     }
     Resources::SetRoot(assets);
-    if (cl_.dev) Moravel::BuildTools::BuildSetting::SetDevOverride(*cl_.dev);
     Random::InitState(cl_.seed);
 
     engine_ = std::make_unique<Engine>();
