@@ -9,7 +9,11 @@ namespace {
 class TitleOverBoardTest : public InGameUiWorld {
 protected:
     void TapTitle(const std::string& path) {
-        engine::Transform* t = engine::SceneManager::GetSceneByName("Title")->FindRoot("TitleCanvas")->transform()->Find(path);
+        engine::Scene* title = engine::SceneManager::GetSceneByName("Title");
+        ASSERT_NE(title, nullptr);
+        engine::GameObject* canvas = title->FindRoot("TitleCanvas");
+        ASSERT_NE(canvas, nullptr);
+        engine::Transform* t = canvas->transform()->Find(path);
         ASSERT_NE(t, nullptr) << path;
         engine::Canvas::ForceUpdateCanvases();
         const engine::Vector2 c = t->gameObject()->GetComponent<engine::RectTransform>()->worldRect().center();
@@ -27,7 +31,7 @@ protected:
 
 }  // namespace
 
-TEST_F(TitleOverBoardTest, ATapOnTheLevelCardStartsTheLevelATapOnASkinButtonDoesNot) {
+TEST_F(TitleOverBoardTest, ATapOnASkinButtonOpensThatShopAndDoesNotStartTheLevel) {
     Build();
     engine.RunFrames(40);  // the overlay is up, past the fast buttons' first half second
     ASSERT_NE(engine::SceneManager::GetSceneByName("Title"), nullptr);
@@ -35,7 +39,15 @@ TEST_F(TitleOverBoardTest, ATapOnTheLevelCardStartsTheLevelATapOnASkinButtonDoes
     SkinShop::shop = SkinShop::ESHOP::CUP;
     TapTitle("SkinCard/BallButton");
     EXPECT_EQ(SkinShop::shop, SkinShop::ESHOP::BALL);
-    EXPECT_EQ(Panel(), "WaitingPanel");  // the button took the tap
+    EXPECT_NE(engine::SceneManager::GetSceneByName("SkinShop"), nullptr);
+    EXPECT_NE(gameState->CurrentState.Value(), GameState::Running);  // the button took the tap
+}
+
+TEST_F(TitleOverBoardTest, ATapOnTheLevelCardStartsTheLevel) {
+    Build();
+    engine.RunFrames(40);
+    ASSERT_NE(engine::SceneManager::GetSceneByName("Title"), nullptr);
+    EXPECT_EQ(Panel(), "WaitingPanel");
 
     TapTitle("LevelCard");
     EXPECT_EQ(Panel(), "RunningPanel");  // through the card to the start button
