@@ -1,6 +1,8 @@
 // The title overlay over the waiting panel: its cards let a tap through to the start button,
 // its buttons keep theirs.
+#include "engine/audio/Audio.h"
 #include "engine/input/InputScript.h"
+#include "engine/storage/SettingsStore.h"
 #include "game/metagame/views/SkinShop.h"
 #include "tests/game/ui/InGameUiWorld.h"
 
@@ -52,4 +54,20 @@ TEST_F(TitleOverBoardTest, ATapOnTheLevelCardStartsTheLevel) {
     TapTitle("LevelCard");
     EXPECT_EQ(Panel(), "RunningPanel");  // through the card to the start button
     EXPECT_EQ(gameState->CurrentState.Value(), GameState::Running);
+}
+
+TEST_F(TitleOverBoardTest, TheSoundSwitchMutesAndUnmutesAndIsStoredWithoutStartingTheLevel) {
+    engine::SettingsStore::SetInt("isSoundOn", 1);
+    Build();
+    engine.RunFrames(40);
+
+    TapTitle("SoundCard/SoundSwitch");
+    EXPECT_EQ(engine::SettingsStore::GetInt("isSoundOn", -1), 0);
+    EXPECT_FALSE(engine::Audio::soundOn());
+    EXPECT_EQ(Panel(), "WaitingPanel");  // the switch took the tap
+    EXPECT_NE(gameState->CurrentState.Value(), GameState::Running);
+
+    TapTitle("SoundCard/SoundSwitch");
+    EXPECT_EQ(engine::SettingsStore::GetInt("isSoundOn", -1), 1);
+    EXPECT_TRUE(engine::Audio::soundOn());
 }
