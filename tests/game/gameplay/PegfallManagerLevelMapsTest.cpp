@@ -198,6 +198,6 @@ TEST_F(PegfallManagerLevelMapsTest, EachMapSetsTheStarsItNeedsToClear) {
     engine.RunUntil([this] { return State() == GameState::GameOver; }, 600);
     EXPECT_EQ(State(), GameState::GameOver);
     EXPECT_EQ(failCount, 0);
-    EXPECT_FLOAT_EQ(Time::timeScale, 1.25f) << "the winning finale runs";
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.25f) << "the winning finale runs";
     EXPECT_EQ(checker->CurrentStar(), 1);
 }
