@@ -95,6 +95,24 @@ int IndexOf(const std::vector<std::string>& lines, const std::string& prefix) {
     return -1;
 }
 
+// The goal's "total/goal" text as two numbers (the size tags of the stars stripped).
+std::pair<int, int> GoalText() {
+    engine::GameObject* goal = engine::GameObject::Find("Goal");
+    engine::Transform* t = goal ? goal->transform()->Find("Display/Text") : nullptr;
+    if (!t) return {-1, -1};
+    std::string text = t->gameObject()->GetComponent<engine::TextMesh>()->text;
+    std::string plain;
+    bool inTag = false;
+    for (char ch : text) {
+        if (ch == '<') inTag = true;
+        else if (ch == '>') inTag = false;
+        else if (!inTag) plain += ch;
+    }
+    const auto slash = plain.find('/');
+    if (slash == std::string::npos) return {-1, -1};
+    return {std::stoi(plain.substr(0, slash)), std::stoi(plain.substr(slash + 1))};
+}
+
 engine::GameObject* ActiveMap(const PegfallManager& m) {
     for (const auto& map : m.levelMaps) {
         if (map && map->activeSelf()) return map.get();
@@ -120,6 +138,8 @@ TEST_P(ShippedMap, ASensibleAimWinsWithThreeStarsAndBooksTheWin) {
     EXPECT_EQ(r.outcome, "success") << r.ToJson();
     EXPECT_EQ(r.stars, 3);
     EXPECT_GE(r.score, 1.0f);
+    const auto [total, goal] = GoalText();
+    EXPECT_GE(total, goal) << "a won level reads at or over its goal";
     EXPECT_TRUE(r.errors.empty()) << r.ToJson();
 
     // Every ball of the allowance was poured, at least the shot interval apart.
@@ -177,6 +197,14 @@ TEST_P(ShippedMap, ABadAimFailsAndStoresNothing) {
     EXPECT_EQ(r.mapName, c.map);
     EXPECT_EQ(r.outcome, "fail") << r.ToJson();
     EXPECT_LT(r.stars, 3);
+    // The goal text agrees with the verdict: the shown goal is the one that wins, not reached.
+    ASSERT_TRUE(PegfallManager::Instance && PegfallManager::Instance->clearCheckGuage);
+    auto* checker = PegfallManager::Instance->clearCheckGuage.get();
+    const auto [total, goal] = GoalText();
+    EXPECT_EQ(goal, static_cast<int>(Script::CustomTrigger::GameClearCheckerByBallWeight::WinningGoal(*PegfallManager::Instance->levelSettings,
+                                                                             checker->SuccessStar())));
+    EXPECT_LT(checker->TotalScore(), static_cast<float>(goal)) << r.ToJson();
+    EXPECT_LT(total, goal);
     EXPECT_EQ(static_cast<int>(r.shotTimes.size()), r.ballLimit);
     EXPECT_LT(r.bookingSeconds, 0.0);
     EXPECT_EQ(r.chainsBroken, 0);
