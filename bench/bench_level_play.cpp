@@ -27,8 +27,9 @@ void BM_PlayLevel(benchmark::State& state) {
     engine::Debug::SetEchoToStderr(false);
     const int level = static_cast<int>(state.range(0));
     const bool win = state.range(1) != 0;
-    static const char* kWinning[] = {"angle:0", "angle:15", "angle:20"};
-    static const char* kLosing[] = {"angle:60", "angle:-60", "angle:-40"};
+    // Seed 1: the three-star and the losing aims of the first three maps.
+    static const char* kWinning[] = {"angle:0", "angle:-20", "angle:30"};
+    static const char* kLosing[] = {"angle:50", "angle:50", "angle:-50"};
     pegfall::AutoplayOptions options;
     options.level = level;
     std::string error;

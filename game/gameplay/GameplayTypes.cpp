@@ -63,6 +63,7 @@ void RegisterGameplayCoreTypes(engine::TypeRegistry& registry) {
 
     registry.Component<LevelMapManager>("LevelMapManager")
         .Field("setting", &LevelMapManager::setting)
+        .Field("successStar", &LevelMapManager::successStar)
         .Method("Init", &LevelMapManager::Init);
 
     registry.Component<PegfallManager>("PegfallManager")

@@ -15,6 +15,9 @@ public:
 
     /// The map's level settings (editor).
     std::shared_ptr<LevelSettings> setting;
+    /// Stars the goal needs on this map to call the level cleared (editor). Below 0 (the
+    /// default) the goal keeps the value set on it in the scene.
+    int successStar = -1;
 
     /// The balls left are back to the authored ball limit.
     void Init() override;

@@ -98,7 +98,7 @@ void PegfallManager::InitLevelMap(int levelByTotalPlayCount, GameObject* map) {
     mapManager->Init();
     InputManager::levelSettings = setting;
     if (InputManager::Instance) InputManager::Instance->Init();
-    if (clearCheckGuage) clearCheckGuage->Init(setting);
+    if (clearCheckGuage) clearCheckGuage->Init(setting, mapManager->successStar);
     levelSettings = setting;
 }
 

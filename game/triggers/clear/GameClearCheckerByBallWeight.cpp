@@ -40,8 +40,9 @@ void GameClearCheckerByBallWeight::Start() {
         .AddTo(this);
 }
 
-void GameClearCheckerByBallWeight::Init(const std::shared_ptr<LevelSettings>& settings) {
+void GameClearCheckerByBallWeight::Init(const std::shared_ptr<LevelSettings>& settings, int successStarOfLevel) {
     levelSettings = settings;
+    levelSuccessStar = successStarOfLevel;
     totalScore = 0.0f;
     if (globalLevelData) globalLevelData->SetScore(CurrentStar(), 0.0f);
     UpdateGuage();
@@ -63,7 +64,13 @@ int GameClearCheckerByBallWeight::CurrentStar() const {
     return levelSettings->StarCountOf(totalScore);
 }
 
-bool GameClearCheckerByBallWeight::IsClear() const { return CurrentStar() >= successStar; }
+bool GameClearCheckerByBallWeight::IsClear() const { return CurrentStar() >= SuccessStar(); }
+
+float GameClearCheckerByBallWeight::WinningGoal(const LevelSettings& settings, int stars) {
+    if (stars >= 3) return settings.goalScoreThreeStar;
+    if (stars == 2) return settings.goalScoreTwoStar;
+    return settings.goalScore;
+}
 
 void GameClearCheckerByBallWeight::RefreshDisplay() {
     UpdateGuage();
@@ -81,7 +88,8 @@ void GameClearCheckerByBallWeight::UpdateGuage() {
 
 void GameClearCheckerByBallWeight::UpdateText() {
     if (!levelSettings || !text) return;
-    text->text = FormatScoreText(CurrentStar(), totalScore, levelSettings->goalScore);
+    // The goal shown is the one that wins: a total that reads at or over it clears the level.
+    text->text = FormatScoreText(CurrentStar(), totalScore, WinningGoal(*levelSettings, SuccessStar()));
 }
 
 float GameClearCheckerByBallWeight::GuageWidth(int star, float total, const LevelSettings& settings,

@@ -35,16 +35,23 @@ public:
     void Start() override;
 
     /// Sets the checker up for a level: total 0, stars and score published, display refreshed.
-    void Init(const std::shared_ptr<LevelSettings>& levelSettings);
+    /// A `levelSuccessStar` of 0 or more is the stars this level needs to be cleared; below 0
+    /// the checker's own `successStar` applies.
+    void Init(const std::shared_ptr<LevelSettings>& levelSettings, int levelSuccessStar = -1);
     /// The parameterless reset of the contract; it does nothing.
     void Init() override {}
     /// Adds the ball's weight to the total and marks the ball as counted.
     void TriggerEnterByRaycast(DefaultNamespace::Ball* host, const engine::Vector3& position) override;
     /// 0 without level settings; else 3, 2, 1 or 0 by the goals (inclusive).
     int CurrentStar() const override;
-    /// CurrentStar() >= successStar.
+    /// CurrentStar() >= SuccessStar().
     bool IsClear() const override;
     float TotalScore() const { return totalScore; }
+    /// The stars needed to clear the level being played.
+    int SuccessStar() const { return levelSuccessStar >= 0 ? levelSuccessStar : successStar; }
+    /// The score that clears the level: the goal of SuccessStar() stars (the one-star goal when
+    /// no star is needed). This is the goal the text shows.
+    static float WinningGoal(const LevelSettings& settings, int successStar);
 
     /// Text for a total at a star count: "{0}/{1}" with size tags growing with the stars.
     static std::string FormatScoreText(int star, float total, float goalScore);
@@ -64,6 +71,8 @@ private:
     /// The level's score value (the same asset as the input manager's and the chains').
     std::shared_ptr<FloatVariable> scoreValue;
     int successStar = 3;
+    /// The level's own number of stars to clear, given by Init; below 0: none.
+    int levelSuccessStar = -1;
     engine::Handle<engine::TextMesh> text;
     engine::Handle<engine::Transform> starGuage;
     float oneStarWidthOfGuage = 0.0f;

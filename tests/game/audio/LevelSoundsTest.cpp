@@ -113,11 +113,10 @@ TEST_F(LevelSounds, AWonLevelPlaysItsSoundsAtTheirMoments) {
     }
     for (std::size_t i = 1; i < pins.size(); ++i) EXPECT_GE(pins[i].time - pins[i - 1].time, 0.035 - 1e-3);
 
-    // Map01's zones: multipliers, a modifier and an obstacle that breaks.
-    EXPECT_FALSE(Only(log, "multiplier").empty());
-    EXPECT_FALSE(Only(log, "modifier").empty());
-    EXPECT_FALSE(Only(log, "obstacle_hit").empty());
-    EXPECT_EQ(Only(log, "obstacle_break").size(), 1u);
+    // The first map is pins only: no zone makes a sound.
+    for (const char* zone : {"multiplier", "modifier", "blackhole", "obstacle_hit", "obstacle_break", "bomb"}) {
+        EXPECT_TRUE(Only(log, zone).empty()) << zone;
+    }
 
     // Each star once, in order, while the balls arrive.
     const auto s1 = Only(log, "star_1"), s2 = Only(log, "star_2"), s3 = Only(log, "star_3");
@@ -178,21 +177,21 @@ TEST_P(MapSounds, EveryZoneOfTheMapSoundsAtItsPitch) {
 INSTANTIATE_TEST_SUITE_P(
     Maps, MapSounds,
     ::testing::Values(
-        ZoneSounds{"Map01",
-                   0,
-                   false,
-                   "angle:0",
-                   {{"multiplier", 0}, {"modifier", 0}, {"obstacle_hit", 0}, {"obstacle_break", 0}}},
-        ZoneSounds{
-            "Map02", 1, false, "angle:15", {{"blackhole", 0}, {"modifier", 5}, {"modifier", -4}, {"modifier", -9}}},
-        ZoneSounds{
-            "Map03", 2, false, "angle:20", {{"bomb", 0}, {"obstacle_break", 0}, {"modifier", 0}, {"multiplier", 2}}},
+        ZoneSounds{"Map02", 1, false, "angle:-20", {{"multiplier", 0}}},
+        ZoneSounds{"Map03", 2, false, "angle:30", {{"modifier", 5}}},
+        ZoneSounds{"Map04", 3, false, "angle:-40", {{"blackhole", 0}}},
+        ZoneSounds{"Map06", 5, false, "angle:-10", {{"obstacle_hit", 0}, {"obstacle_break", 0}}},
+        ZoneSounds{"Map07", 6, false, "angle:-10", {{"obstacle_hit", 0}, {"bomb", 0}}},
+        ZoneSounds{"Map08", 7, false, "angle:20", {{"bomb", 0}}},
+        ZoneSounds{"Map10", 9, false, "angle:-50", {{"multiplier", 2}}},
+        ZoneSounds{"CPI02", 1, true, "angle:15", {{"blackhole", 0}, {"modifier", 5}, {"modifier", -4}, {"modifier", -9}}},
+        ZoneSounds{"CPI03", 2, true, "angle:20", {{"bomb", 0}, {"obstacle_break", 0}, {"modifier", 0}, {"multiplier", 2}}},
         ZoneSounds{"CPI01", 0, true, "angle:0", {{"multiplier", 0}, {"bomb", 0}, {"obstacle_hit", 0}}}),
     [](const ::testing::TestParamInfo<ZoneSounds>& info) { return std::string(info.param.map); });
 
 TEST_F(LevelSounds, ALostLevelStopsTheMusicAndPlaysTheLostJingleOnly) {
     GameApp& game = Start();
-    const AutoplayResult r = Play("angle:60", game);
+    const AutoplayResult r = Play("angle:50", game);
     ASSERT_EQ(r.outcome, "fail") << r.ToJson();
     game.engine().RunFrames(2);
     const std::vector<Played> log = Log();

@@ -86,7 +86,7 @@ TEST_F(GameClearCheckerByBallWeightTest, StarsTextAndBarFollowTheTotal) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.total);
-        checker->Init(settings);
+        checker->Init(settings, /*levelSuccessStar=*/1);  // the shown goal is the one-star goal
         checker->TriggerEnterByRaycast(MakeBall(c.total), {});
         EXPECT_EQ(checker->CurrentStar(), c.stars);
         engine.RunFrames(1);
@@ -110,8 +110,41 @@ TEST_F(GameClearCheckerByBallWeightTest, ClearNeedsThreeStarsByDefault) {
     EXPECT_FLOAT_EQ(checker->TotalScore(), 150.0f);
 }
 
-TEST_F(GameClearCheckerByBallWeightTest, WeighingMarksTheBallAsCountedAndRefreshesOncePerFrame) {
+// The text shows the goal that clears the level, so a total at or over the shown goal always
+// means a win: the level's own star count when the map gives one, else the checker's.
+TEST_F(GameClearCheckerByBallWeightTest, TheShownGoalIsTheOneThatClears) {
+    const struct {
+        int sceneSuccessStar;
+        int levelSuccessStar;
+        int needed;
+        const char* goalText;
+    } cases[] = {
+        {3, -1, 3, "0/150"}, {3, 1, 1, "0/50"}, {3, 2, 2, "0/100"}, {1, -1, 1, "0/50"},
+        {1, 3, 3, "0/150"},  {3, 0, 0, "0/50"}, {2, -1, 2, "0/100"}, {3, 5, 5, "0/150"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.sceneSuccessStar << " / " << c.levelSuccessStar);
+        EditorFields fields;
+        fields.Set(*checker, "successStar", c.sceneSuccessStar);
+        checker->Init(settings, c.levelSuccessStar);
+        EXPECT_EQ(checker->SuccessStar(), c.needed);
+        EXPECT_EQ(text->text, c.goalText);
+        const float goal = GameClearCheckerByBallWeight::WinningGoal(*settings, c.needed);
+        checker->TriggerEnterByRaycast(MakeBall(goal - 0.5f), {});
+        EXPECT_EQ(checker->IsClear(), c.needed <= 0) << "just under the shown goal";
+        checker->TriggerEnterByRaycast(MakeBall(0.5f), {});
+        EXPECT_EQ(checker->IsClear(), c.needed <= 3) << "at the shown goal";
+    }
+    // A map without its own value goes back to the scene's after one that had it.
+    EditorFields fields;
+    fields.Set(*checker, "successStar", 3);
+    checker->Init(settings, 1);
     checker->Init(settings);
+    EXPECT_EQ(checker->SuccessStar(), 3);
+}
+
+TEST_F(GameClearCheckerByBallWeightTest, WeighingMarksTheBallAsCountedAndRefreshesOncePerFrame) {
+    checker->Init(settings, 1);
     EXPECT_EQ(text->text, "0/50");  // Init refreshes at once
     Ball* doubled = MakeBall(8.0f);  // a ball doubled in size once
     checker->TriggerEnterByRaycast(doubled, {});

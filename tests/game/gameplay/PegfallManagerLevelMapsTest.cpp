@@ -176,3 +176,28 @@ TEST_F(PegfallManagerLevelMapsTest, CpiMapsReplaceTheNormalMaps) {
     EXPECT_FALSE(manager->onCPITest);
     EXPECT_EQ(levelData->LevelFileName(), "Level_0");
 }
+
+TEST_F(PegfallManagerLevelMapsTest, EachMapSetsTheStarsItNeedsToClear) {
+    // The scene's goal asks for three stars; the second map asks for one, the third keeps the goal's.
+    Build(3);
+    maps[1]->GetComponent<Script::LevelMapManager>()->successStar = 1;
+    ASSERT_EQ(ShownMap(), 0);
+    EXPECT_EQ(checker->SuccessStar(), 3);
+    manager->GotoNextLevel();
+    EXPECT_EQ(checker->SuccessStar(), 1);
+    manager->RetryCurrentLevel();
+    EXPECT_EQ(checker->SuccessStar(), 1);
+    manager->GotoNextLevel();
+    EXPECT_EQ(checker->SuccessStar(), 3);
+
+    // One star is enough on the second map: the level is won, with one star booked.
+    manager->GotoPrevLevel();
+    ASSERT_EQ(ShownMap(), 1);
+    StartAndUseUpBalls();
+    Weigh(50.0f);
+    engine.RunUntil([this] { return State() == GameState::GameOver; }, 600);
+    EXPECT_EQ(State(), GameState::GameOver);
+    EXPECT_EQ(failCount, 0);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.25f) << "the winning finale runs";
+    EXPECT_EQ(checker->CurrentStar(), 1);
+}

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/core/Time.h"
@@ -50,20 +53,26 @@ namespace {
 using GameState = CustomEvent::GlobalGameState::GameState;
 using Script::PegfallManager;
 
-// One shipped map: how to reach it, an aim that wins it and one that loses it.
+// One shipped map: how to reach it, an aim that wins it with three stars and one that loses it
+// (both with the seed given: the game's random source decides how the pins scatter the balls).
 struct MapCase {
     const char* map;
     int level;  // progression index that shows it (normal maps) or index in the CPI set
     bool cpi;
     const char* goodAim;
     const char* badAim;
+    uint64_t seed = 1;
 };
 
 const MapCase kMaps[] = {
-    {"Map01", 0, false, "angle:0", "angle:60"},
-    {"Map02", 1, false, "angle:15", "angle:-60"},
-    {"Map03", 2, false, "angle:20", "angle:-40"},
-    {"CPI01", 0, true, "angle:0", "angle:45"},
+    {"Map01", 0, false, "angle:0", "angle:50"},     {"Map02", 1, false, "angle:-20", "angle:50"},
+    {"Map03", 2, false, "angle:30", "angle:-50"},   {"Map04", 3, false, "angle:-40", "angle:-20"},
+    {"Map05", 4, false, "angle:0", "angle:-30"},    {"Map06", 5, false, "angle:-10", "angle:0"},
+    {"Map07", 6, false, "angle:-10", "angle:20"},   {"Map08", 7, false, "angle:20", "angle:-30"},
+    {"Map09", 8, false, "angle:20", "angle:0"},     {"Map10", 9, false, "angle:-50", "angle:0"},
+    {"Map11", 10, false, "angle:-30", "angle:-10"}, {"Map12", 11, false, "angle:50", "angle:-10", 2},
+    {"CPI01", 0, true, "angle:0", "angle:45"},      {"CPI02", 1, true, "angle:15", "angle:-60"},
+    {"CPI03", 2, true, "angle:20", "angle:-50"},
 };
 
 std::string CaseName(const ::testing::TestParamInfo<MapCase>& info) { return info.param.map; }
@@ -72,6 +81,7 @@ AutoplayOptions Options(const MapCase& c, const char* aim) {
     AutoplayOptions o;
     o.level = c.level;
     o.cpiMaps = c.cpi;
+    o.seed = c.seed;
     std::string error;
     o.aim = *AimPlan::Parse(aim, error);
     o.maxSeconds = 60.0;
@@ -83,6 +93,24 @@ int IndexOf(const std::vector<std::string>& lines, const std::string& prefix) {
         if (lines[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
     }
     return -1;
+}
+
+// The goal's "total/goal" text as two numbers (the size tags of the stars stripped).
+std::pair<int, int> GoalText() {
+    engine::GameObject* goal = engine::GameObject::Find("Goal");
+    engine::Transform* t = goal ? goal->transform()->Find("Display/Text") : nullptr;
+    if (!t) return {-1, -1};
+    std::string text = t->gameObject()->GetComponent<engine::TextMesh>()->text;
+    std::string plain;
+    bool inTag = false;
+    for (char ch : text) {
+        if (ch == '<') inTag = true;
+        else if (ch == '>') inTag = false;
+        else if (!inTag) plain += ch;
+    }
+    const auto slash = plain.find('/');
+    if (slash == std::string::npos) return {-1, -1};
+    return {std::stoi(plain.substr(0, slash)), std::stoi(plain.substr(slash + 1))};
 }
 
 engine::GameObject* ActiveMap(const PegfallManager& m) {
@@ -103,13 +131,15 @@ class ShippedMap : public LevelTest, public ::testing::WithParamInterface<MapCas
 
 TEST_P(ShippedMap, ASensibleAimWinsWithThreeStarsAndBooksTheWin) {
     const MapCase& c = GetParam();
-    const AutoplayResult r = Autoplay::Play(Start(), Options(c, c.goodAim));
+    const AutoplayResult r = Autoplay::Play(Start(c.seed), Options(c, c.goodAim));
     ASSERT_TRUE(r.completed) << r.ToJson();
     EXPECT_EQ(r.mapName, c.map);
     EXPECT_EQ(r.level, c.level);
     EXPECT_EQ(r.outcome, "success") << r.ToJson();
     EXPECT_EQ(r.stars, 3);
     EXPECT_GE(r.score, 1.0f);
+    const auto [total, goal] = GoalText();
+    EXPECT_GE(total, goal) << "a won level reads at or over its goal";
     EXPECT_TRUE(r.errors.empty()) << r.ToJson();
 
     // Every ball of the allowance was poured, at least the shot interval apart.
@@ -162,11 +192,19 @@ TEST_F(LevelTest, TheSuccessPanelShowsTheStarsAndScoreOfTheWin) {
 
 TEST_P(ShippedMap, ABadAimFailsAndStoresNothing) {
     const MapCase& c = GetParam();
-    const AutoplayResult r = Autoplay::Play(Start(), Options(c, c.badAim));
+    const AutoplayResult r = Autoplay::Play(Start(c.seed), Options(c, c.badAim));
     ASSERT_TRUE(r.completed) << r.ToJson();
     EXPECT_EQ(r.mapName, c.map);
     EXPECT_EQ(r.outcome, "fail") << r.ToJson();
     EXPECT_LT(r.stars, 3);
+    // The goal text agrees with the verdict: the shown goal is the one that wins, not reached.
+    ASSERT_TRUE(PegfallManager::Instance && PegfallManager::Instance->clearCheckGuage);
+    auto* checker = PegfallManager::Instance->clearCheckGuage.get();
+    const auto [total, goal] = GoalText();
+    EXPECT_EQ(goal, static_cast<int>(Script::CustomTrigger::GameClearCheckerByBallWeight::WinningGoal(*PegfallManager::Instance->levelSettings,
+                                                                             checker->SuccessStar())));
+    EXPECT_LT(checker->TotalScore(), static_cast<float>(goal)) << r.ToJson();
+    EXPECT_LT(total, goal);
     EXPECT_EQ(static_cast<int>(r.shotTimes.size()), r.ballLimit);
     EXPECT_LT(r.bookingSeconds, 0.0);
     EXPECT_EQ(r.chainsBroken, 0);
@@ -215,61 +253,117 @@ TEST_F(GameScene, HoldsEveryPartALevelNeeds) {
         }
     }
 
-    // Both map sets; every map has its settings, pins in the three looks, walls, a dead zone, and
-    // a moving and a rotating part.
-    auto checkMaps = [](engine::GameObject* parent, int atLeast) {
-        ASSERT_NE(parent, nullptr);
-        ASSERT_GE(static_cast<int>(parent->transform()->childCount()), atLeast);
-        for (engine::Transform* t : parent->transform()->children()) {
-            engine::GameObject* map = t->gameObject();
-            SCOPED_TRACE(map->name);
-            auto* lmm = map->GetComponent<Script::LevelMapManager>();
-            ASSERT_NE(lmm, nullptr);
-            ASSERT_TRUE(lmm->setting && lmm->setting->ballLimit);
-            EXPECT_GT(lmm->setting->ballLimit->InitialValue, 0);
-            EXPECT_LT(lmm->setting->goalScore, lmm->setting->goalScoreTwoStar);
-            EXPECT_LT(lmm->setting->goalScoreTwoStar, lmm->setting->goalScoreThreeStar);
-            const auto pins = map->GetComponentsInChildren<Script::CustomTrigger::PinParent>(true);
-            EXPECT_GE(pins.size(), 20u);
-            for (auto* p : pins) EXPECT_TRUE(p->normalPin && p->woodPin && p->darkPin && p->theme);
-            EXPECT_FALSE(map->GetComponentsInChildren<DeadZone>(true).empty());
-            EXPECT_FALSE(map->GetComponentsInChildren<Moving::MovingObject>(true).empty());
-            EXPECT_FALSE(map->GetComponentsInChildren<Moving::RotationObject>(true).empty());
-            EXPECT_FALSE(map->GetComponentsInChildren<engine::Collider2D>(true).empty());
+    // Both map sets: twelve normal maps and three CPI test maps, each with its own settings,
+    // pins in the three looks, walls and a dead zone.
+    using namespace Script::CustomTrigger;
+    auto mapsOf = [](engine::GameObject* parent) {
+        std::vector<engine::GameObject*> maps;
+        if (parent) {
+            for (engine::Transform* t : parent->transform()->children()) maps.push_back(t->gameObject());
         }
+        return maps;
     };
-    checkMaps(m->levelMapParent.get(), 3);
-    checkMaps(m->cpiTestLevelMapParent.get(), 1);
-
-    // Zones: some on every map, every kind somewhere.
-    int modifiers = 0, multipliers = 0, holes = 0, morphers = 0, blocks = 0, holeBombs = 0, rainbows = 0;
-    for (engine::GameObject* parent : {m->levelMapParent.get(), m->cpiTestLevelMapParent.get()}) {
-        for (engine::Transform* t : parent->transform()->children()) {
-            engine::GameObject* map = t->gameObject();
-            int zones = 0;
-            auto count = [&](auto* sample, int& total) {
-                using T = std::remove_pointer_t<decltype(sample)>;
-                const int n = static_cast<int>(map->GetComponentsInChildren<T>(true).size());
-                total += n;
-                zones += n;
-            };
-            count(static_cast<Script::CustomTrigger::BallModifier*>(nullptr), modifiers);
-            count(static_cast<Script::CustomTrigger::BallMultiplyer*>(nullptr), multipliers);
-            count(static_cast<Script::CustomTrigger::Blackhole*>(nullptr), holes);
-            count(static_cast<Script::CustomTrigger::Morpher*>(nullptr), morphers);
-            count(static_cast<Script::CustomTrigger::BreakableBlock*>(nullptr), blocks);
-            count(static_cast<Script::CustomTrigger::RainbowBomb*>(nullptr), rainbows);
-            holeBombs += static_cast<int>(map->GetComponentsInChildren<Script::CustomTrigger::BlackHoleBomb>(true).size());
-            EXPECT_GE(zones, 2) << map->name;
-        }
+    const auto normal = mapsOf(m->levelMapParent.get());
+    const auto cpi = mapsOf(m->cpiTestLevelMapParent.get());
+    ASSERT_EQ(normal.size(), 12u);
+    ASSERT_EQ(cpi.size(), 3u);
+    std::vector<engine::GameObject*> all = normal;
+    all.insert(all.end(), cpi.begin(), cpi.end());
+    std::set<std::string> settingNames;
+    for (engine::GameObject* map : all) {
+        SCOPED_TRACE(map->name);
+        auto* lmm = map->GetComponent<Script::LevelMapManager>();
+        ASSERT_NE(lmm, nullptr);
+        ASSERT_TRUE(lmm->setting && lmm->setting->ballLimit);
+        EXPECT_TRUE(settingNames.insert(lmm->setting->name()).second) << "settings shared with another map";
+        EXPECT_GT(lmm->setting->ballLimit->InitialValue, 0);
+        EXPECT_LE(lmm->setting->ballLimit->InitialValue, 60);
+        EXPECT_GT(lmm->setting->goalScore, 0.0f);
+        EXPECT_LT(lmm->setting->goalScore, lmm->setting->goalScoreTwoStar);
+        EXPECT_LT(lmm->setting->goalScoreTwoStar, lmm->setting->goalScoreThreeStar);
+        const auto pins = map->GetComponentsInChildren<PinParent>(true);
+        EXPECT_GE(pins.size(), 20u);
+        for (auto* p : pins) EXPECT_TRUE(p->normalPin && p->woodPin && p->darkPin && p->theme);
+        EXPECT_FALSE(map->GetComponentsInChildren<DeadZone>(true).empty());
+        EXPECT_FALSE(map->GetComponentsInChildren<engine::Collider2D>(true).empty());
     }
-    EXPECT_GE(modifiers, 4);  // grow, shrink, remove, recolour
-    EXPECT_GT(multipliers, 0);
-    EXPECT_GE(holes, 2);
-    EXPECT_GT(morphers, 0);
-    EXPECT_GT(blocks, 0);
-    EXPECT_GT(holeBombs, rainbows);  // a rainbow bomb is a black-hole bomb too
-    EXPECT_GT(rainbows, 0);
+    // On a normal map reaching the shown (one-star) goal wins and the stars grade the win; the
+    // CPI maps keep the goal's own three stars.
+    for (engine::GameObject* map : normal) EXPECT_EQ(map->GetComponent<Script::LevelMapManager>()->successStar, 1) << map->name;
+    for (engine::GameObject* map : cpi) EXPECT_LT(map->GetComponent<Script::LevelMapManager>()->successStar, 0) << map->name;
+
+    // What each map holds, by kind. The first map is pins only (it teaches the aim); the next
+    // six each bring one new kind of piece; between them the maps use every kind.
+    auto kindsOn = [](engine::GameObject* map) {
+        std::set<std::string> kinds;
+        for (auto* z : map->GetComponentsInChildren<BallModifier>(true)) {
+            if (z->scaleModifier == 0.0f) kinds.insert("remove");
+            else if (z->scaleModifier > 1.0f) kinds.insert("grow");
+            else if (z->scaleModifier < 1.0f) kinds.insert("shrink");
+            else kinds.insert("recolour");
+        }
+        for (auto* z : map->GetComponentsInChildren<BallMultiplyer>(true)) kinds.insert("x" + std::to_string(z->multiplyer));
+        if (!map->GetComponentsInChildren<Blackhole>(true).empty()) kinds.insert("black hole");
+        if (!map->GetComponentsInChildren<Morpher>(true).empty()) kinds.insert("morpher");
+        if (!map->GetComponentsInChildren<BreakableBlock>(true).empty()) kinds.insert("block");
+        const auto rainbows = map->GetComponentsInChildren<RainbowBomb>(true);
+        if (!rainbows.empty()) kinds.insert("rainbow bomb");
+        if (map->GetComponentsInChildren<BlackHoleBomb>(true).size() > rainbows.size()) kinds.insert("bomb");
+        if (!map->GetComponentsInChildren<Moving::MovingObject>(true).empty()) kinds.insert("glider");
+        if (!map->GetComponentsInChildren<Moving::RotationObject>(true).empty()) kinds.insert("spinner");
+        return kinds;
+    };
+    const std::vector<std::set<std::string>> teaches = {
+        {}, {"x2"}, {"grow", "shrink"}, {"black hole"}, {"glider", "spinner"}, {"block"}, {"bomb"},
+    };
+    for (std::size_t i = 0; i < teaches.size(); ++i) EXPECT_EQ(kindsOn(normal[i]), teaches[i]) << normal[i]->name;
+    std::set<std::string> used;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const auto kinds = kindsOn(all[i]);
+        if (i >= teaches.size() && i < normal.size()) EXPECT_GE(kinds.size(), 3u) << all[i]->name << " combines pieces";
+        used.insert(kinds.begin(), kinds.end());
+    }
+    EXPECT_EQ(used, (std::set<std::string>{"remove", "grow", "shrink", "recolour", "x2", "x3", "x4", "x5", "x6", "black hole",
+                                           "morpher", "block", "rainbow bomb", "bomb", "glider", "spinner"}));
+
+    // No two boards look alike: every pair differs in where its pieces stand.
+    auto layout = [](engine::GameObject* map) {
+        std::set<std::pair<int, int>> at;
+        for (engine::Transform* t : map->transform()->children()) {
+            at.emplace(static_cast<int>(std::lround(t->position().x * 10)), static_cast<int>(std::lround(t->position().y * 10)));
+        }
+        return at;
+    };
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        for (std::size_t j = i + 1; j < all.size(); ++j) EXPECT_NE(layout(all[i]), layout(all[j])) << all[i]->name << " " << all[j]->name;
+    }
+
+    // Every chapter of four maps has its own backdrop: shapes behind the board that nothing
+    // collides with, the same materials within a chapter and different ones across chapters.
+    auto backdropOf = [](engine::GameObject* map) {
+        std::set<std::string> materials;
+        engine::Transform* backdrop = map->transform()->Find("Backdrop");
+        if (!backdrop) return materials;
+        EXPECT_TRUE(backdrop->gameObject()->GetComponentsInChildren<engine::Collider2D>(true).empty()) << map->name;
+        for (auto* r : backdrop->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+            EXPECT_LT(r->sortingOrder, -50) << map->name << ": behind the pieces";
+            for (const auto& mat : r->sharedMaterials()) {
+                if (mat) materials.insert(mat->name());
+            }
+        }
+        return materials;
+    };
+    std::vector<std::set<std::string>> chapters;
+    for (std::size_t i = 0; i < normal.size(); ++i) {
+        const auto materials = backdropOf(normal[i]);
+        EXPECT_FALSE(materials.empty()) << normal[i]->name;
+        if (i % 4 == 0) chapters.push_back(materials);
+        else EXPECT_EQ(materials, chapters.back()) << normal[i]->name;
+    }
+    ASSERT_EQ(chapters.size(), 3u);
+    EXPECT_NE(chapters[0], chapters[1]);
+    EXPECT_NE(chapters[1], chapters[2]);
+    EXPECT_NE(chapters[0], chapters[2]);
     EXPECT_EQ(ActiveMapCount(*m), 1);
 }
 
@@ -350,9 +444,10 @@ TEST_F(GameScene, RetryNextAndPreviousMoveBetweenMapsAndStoreNothing) {
         int level;
         const char* map;
     } steps[] = {
-        {Move::Next, 1, "Map02"}, {Move::Next, 2, "Map03"}, {Move::Next, 3, "Map01"},  // wraps to the first
-        {Move::Prev, 2, "Map03"}, {Move::Retry, 2, "Map03"}, {Move::Prev, 1, "Map02"},
-        {Move::Prev, 0, "Map01"}, {Move::Prev, -1, "Map03"},  // back from the first shows the last
+        {Move::Next, 1, "Map02"},  {Move::Next, 2, "Map03"},  {Move::Prev, 1, "Map02"},
+        {Move::Retry, 1, "Map02"}, {Move::Prev, 0, "Map01"},
+        {Move::Prev, -1, "Map12"},  // back from the first shows the last
+        {Move::Next, 0, "Map01"},   // and on from the last wraps to the first
     };
     for (const auto& s : steps) {
         // A run in progress is abandoned by every move.
@@ -400,9 +495,9 @@ TEST_F(GameScene, ProgressSurvivesARestart) {
     EXPECT_EQ(engine::SettingsStore::GetInt("ObtainStarCountInLevel0", 0), 3);
     EXPECT_EQ(Moravel::Core::User::Coin(), 3);
 
-    // Winning that one too adds its coins to the stored ones (the second map wins best aimed
-    // a little right of the middle).
-    o.aim = *AimPlan::Parse("angle:20", error);
+    // Winning that one too adds its coins to the stored ones (the second map's x2 bar sits left
+    // of the cup's line).
+    o.aim = *AimPlan::Parse("angle:-20", error);
     const AutoplayResult second = Autoplay::Play(Start(), o);
     ASSERT_EQ(second.outcome, "success") << second.ToJson();
     EXPECT_EQ(second.level, 1);

@@ -185,7 +185,7 @@ TEST_F(ShippedBoard, EveryWaitingScreenHasTheBottleWholeAtItsWaitingPlace) {
     ASSERT_EQ(Autoplay::Play(game, Play(0, "angle:0")).outcome, "success");
     m->GotoNextLevel();
     expectWaiting("next after a win");
-    ASSERT_EQ(Autoplay::Play(game, Play(1, "angle:-60")).outcome, "fail");  // the bottle went down
+    ASSERT_EQ(Autoplay::Play(game, Play(1, "angle:50")).outcome, "fail");  // the bottle went down
     m->GotoPrevLevel();
     expectWaiting("previous after a fail");
 }
@@ -195,15 +195,14 @@ TEST_F(ShippedBoard, ARetriedBombMapIsTheSameBoardAsAFreshStart) {
     std::string error;
     PegfallManager* m = Autoplay::OpenGameScene(game, error);
     ASSERT_NE(m, nullptr) << error;
-    m->GotoNextLevel();
-    m->GotoNextLevel();
+    m->GotoLevel(6);
     game.engine().RunFrames(2);
-    ASSERT_EQ(ShownMap(*m)->name, "Map03");  // the map with the black hole bomb
+    ASSERT_EQ(ShownMap(*m)->name, "Map07");  // the map whose black hole bomb blasts a cage of pins open
     const std::string fresh = Board(*m);
 
-    for (const char* aim : {"angle:20", "angle:-40"}) {  // a win, then a loss
+    for (const char* aim : {"angle:-10", "angle:40"}) {  // a win, then a loss
         SCOPED_TRACE(aim);
-        const AutoplayResult r = Autoplay::Play(game, Play(2, aim));
+        const AutoplayResult r = Autoplay::Play(game, Play(6, aim));
         ASSERT_TRUE(r.completed) << r.ToJson();
         const std::string played = Board(*m);
         ASSERT_NE(played, fresh) << "the run broke nothing: the test shows nothing";
@@ -213,7 +212,7 @@ TEST_F(ShippedBoard, ARetriedBombMapIsTheSameBoardAsAFreshStart) {
     }
 
     // Next and previous bring it back whole as well.
-    ASSERT_TRUE(Autoplay::Play(game, Play(2, "angle:20")).completed);
+    ASSERT_TRUE(Autoplay::Play(game, Play(6, "angle:-10")).completed);
     m->GotoNextLevel();
     m->GotoPrevLevel();
     game.engine().RunFrames(2);
@@ -236,17 +235,17 @@ TEST_F(ShippedBoard, ReachingAFarLevelCostsWhatReachingTheNextDoes) {
     game.engine().RunFrames(2);
     EXPECT_EQ(far, near);
     EXPECT_EQ(m->globalLevelData->currentPlayingLevel, 999);
-    EXPECT_EQ(ShownMap(*m)->name, m->levelMaps[999 % 3]->name);  // as 999 next moves from the first map
-    EXPECT_EQ(ShownMap(*m)->name, "Map01");
+    EXPECT_EQ(ShownMap(*m)->name, m->levelMaps[999 % 12]->name);  // as 999 next moves from the first map
+    EXPECT_EQ(ShownMap(*m)->name, "Map04");
     m->GotoLevel(-2);
     game.engine().RunFrames(1);
-    EXPECT_EQ(ShownMap(*m)->name, "Map02");  // two previous moves from the first map: the one before the last
+    EXPECT_EQ(ShownMap(*m)->name, "Map11");  // two previous moves from the first map: the one before the last
 
     // Autoplay goes there the same way.
     const AutoplayResult r = Autoplay::Play(game, Play(200, "angle:0"));
     EXPECT_TRUE(r.completed) << r.ToJson();
     EXPECT_EQ(r.level, 200);
-    EXPECT_EQ(r.mapName, "Map03");
+    EXPECT_EQ(r.mapName, "Map09");  // 200 modulo the twelve maps
 }
 
 TEST_F(ShippedBoard, AStoredLastClearLevelThatWouldOverflowIsClampedAndSaid) {

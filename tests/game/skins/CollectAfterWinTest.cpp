@@ -35,7 +35,7 @@ TEST_F(CollectAfterWinTest, EverySecondWonLevelsNextOpensTheCollectionWhichLeads
         const char* aim;
         bool collects;
     };
-    for (const Case& c : {Case{0, "angle:0", false}, Case{1, "angle:20", true}}) {
+    for (const Case& c : {Case{0, "angle:0", false}, Case{1, "angle:-20", true}}) {
         SCOPED_TRACE(c.level);
         pegfall::GameApp& app = Start();
         AutoplayOptions o;

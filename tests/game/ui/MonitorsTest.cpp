@@ -184,7 +184,7 @@ TEST_F(MonitorsTest, WithoutInputManagerOrLevelSettingsNothingHappens) {
 TEST_F(MonitorsTest, TheRunningPanelShowsScoreAndBallsDuringPlay) {
     Build();
     Tap("WaitingPanel");
-    EXPECT_EQ(TextAt("RunningPanel/Balls"), "40");  // the first map pours 40
+    EXPECT_EQ(TextAt("RunningPanel/Balls"), "30");  // the first map pours 30
     scoreValue->RuntimeValue = 42.25f;
     engine.RunFrames(1);
     EXPECT_EQ(TextAt("RunningPanel/Score"), "Score 42.25");
