@@ -69,6 +69,8 @@ class WinBookingTest : public ::testing::Test {
 protected:
     // Level 3 was won before with 1 star; the player has 5 coins and has cleared up to level 2.
     void SetUp() override {
+        // An earlier game start in this process may have left a release build's filtered log.
+        engine::Debug::SetFilter(engine::LogType::Exception);
         User::Unload();
         User::Init();
         User::SetCoin(5);
