@@ -46,6 +46,8 @@ public:
     const std::vector<BoardEffect>& effects() const { return effects_; }
     /// Effects that took over a slot still in use, since the pool was made.
     int64_t replaced() const { return replaced_; }
+    /// Effects handed out since the pool was made.
+    int64_t made() const { return births_; }
 
 private:
     int capacity_;
