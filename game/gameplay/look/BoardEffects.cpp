@@ -82,14 +82,12 @@ void BoardEffects::OnCollision(const engine::Collision2D& c) {
 void BoardEffects::PinFlash(engine::Vector2 at, float speed, const engine::Color& color) {
     ++flashesThisFrame_;
     BoardEffect& e = flashes_.Add();
-    e.kind = BoardEffect::Kind::Ring;
+    // A soft glow at the point of contact, larger for harder hits, fading in a few frames.
+    e.kind = BoardEffect::Kind::Spark;
     e.position = at;
-    e.lifetime = 0.22f;
-    e.size = 0.08f;
-    // Harder hits ring wider.
-    e.endSize = 0.22f + 0.025f * std::min(speed, 12.0f);
-    e.width = 0.07f;
-    e.color = WithAlpha(engine::Color::Lerp(color, kWhite, 0.45f), 0.85f);
+    e.lifetime = 0.2f;
+    e.size = 0.14f + 0.01f * std::min(speed, 12.0f);
+    e.color = WithAlpha(engine::Color::Lerp(color, kWhite, 0.5f), 0.75f);
 }
 
 void BoardEffects::Burst(engine::Vector2 at, int count, float speed, const engine::Color& a, const engine::Color& b,
@@ -101,7 +99,7 @@ void BoardEffects::Burst(engine::Vector2 at, int count, float speed, const engin
         ring.lifetime = lifetime * 0.6f;
         ring.size = ringRadius * 0.15f;
         ring.endSize = ringRadius;
-        ring.width = std::max(0.08f, ringRadius * 0.18f);
+        ring.width = std::max(0.08f, ringRadius * 0.1f);
         ring.color = WithAlpha(engine::Color::Lerp(a, kWhite, 0.5f), 0.9f);
     }
     for (int i = 0; i < count; ++i) {
@@ -142,7 +140,7 @@ void BoardEffects::OnCue(const BoardCue& cue) {
             Burst(at, 28, 7.0f, kSpark, kFire, 2.5f, 0.7f);
             break;
         case BoardCue::Kind::ColaExplosion:
-            Burst(at, 44, 10.0f, kCola, kSpark, 4.0f, 1.0f);
+            Burst(at, 44, 10.0f, kSpark, kCola, 4.0f, 1.0f);
             break;
     }
 }
