@@ -6,11 +6,16 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/render/TrailRenderer.h"
+#include "game/gameplay/ball/Ball.h"
 #include "game/gameplay/look/ColorBlindMode.h"
 
 namespace Script::Look {
 
-void BallLook::Awake() { FindParts(); }
+void BallLook::Awake() {
+    // A ball shown outside the board (a skin preview) is never reset: take its colour now.
+    const auto* ball = GetComponent<DefaultNamespace::Ball>();
+    Refresh(ball ? ball->colorMaterialIndex : 0);
+}
 
 void BallLook::FindParts() {
     if (found_) return;

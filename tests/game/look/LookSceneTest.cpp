@@ -197,6 +197,35 @@ TEST_F(LookSceneTest, TheColourBlindChoiceIsReadAtStartAndTheSwitchStoresAndAppl
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+TEST_F(LookSceneTest, TheTitleOverlaysSwitchTakesItsTapAndLeavesTheLevelWaiting) {
+    Build();
+    engine.RunFrames(40);  // the overlay is up
+    engine::Scene* title = engine::SceneManager::GetSceneByName("Title");
+    ASSERT_NE(title, nullptr);
+    engine::GameObject* canvas = title->FindRoot("TitleCanvas");
+    ASSERT_NE(canvas, nullptr);
+    engine::Transform* marks = canvas->transform()->Find("ColourMarks");
+    ASSERT_NE(marks, nullptr);
+    auto* toggle = marks->gameObject()->GetComponent<engine::Toggle>();
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_FALSE(toggle->isOn());
+    engine::Canvas::ForceUpdateCanvases();
+    const engine::Vector2 c = marks->gameObject()->GetComponent<engine::RectTransform>()->worldRect().center();
+    const int64_t f = engine::Time::frameCount;
+    const std::string json = "[{\"frame\": " + std::to_string(f + 1) + ", \"type\": \"down\", \"x\": " + std::to_string(c.x) +
+                             ", \"y\": " + std::to_string(c.y) + "}, {\"frame\": " + std::to_string(f + 2) +
+                             ", \"type\": \"up\", \"x\": " + std::to_string(c.x) + ", \"y\": " + std::to_string(c.y) + "}]";
+    std::string error;
+    auto script = engine::InputScript::Parse(json, "tap", error);
+    ASSERT_TRUE(script) << error;
+    input->SetScript(std::move(*script));
+    engine.RunFrames(3);
+    EXPECT_TRUE(Script::Look::ColorBlindMode::IsOn());
+    EXPECT_EQ(engine::SettingsStore::GetInt(Script::Look::ColorBlindMode::kPrefsKey, -1), 1);
+    EXPECT_EQ(Panel(), "WaitingPanel") << "the switch took the tap, the level did not start";
+    EXPECT_EQ(gameState->CurrentState.Value(), GameState::WaitingForStarting);
+}
+
 TEST_F(LookSceneTest, PinHitsFlashAtACappedRateAndEffectsNeverDrawFromTheGamesRandomSource) {
     Build();
     engine::GameObject* fxObject = engine::GameObject::Find("Board Effects");
