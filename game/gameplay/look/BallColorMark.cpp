@@ -42,50 +42,79 @@ ColorFamily FamilyOf(const engine::Color& c) {
 
 BallMark MarkOf(ColorFamily family) {
     switch (family) {
-        case ColorFamily::Neutral: return BallMark::Bars;
-        case ColorFamily::Red: return BallMark::Stripe;
-        case ColorFamily::Orange: return BallMark::Dot;
-        case ColorFamily::Yellow: return BallMark::Ring;
-        case ColorFamily::Green: return BallMark::Plus;
-        case ColorFamily::Teal: return BallMark::Bar;
-        case ColorFamily::Blue: return BallMark::TwoDots;
-        case ColorFamily::Purple: return BallMark::Cross;
-        case ColorFamily::Pink: return BallMark::Target;
+        case ColorFamily::Neutral:
+            return BallMark::Bars;
+        case ColorFamily::Red:
+            return BallMark::Stripe;
+        case ColorFamily::Orange:
+            return BallMark::Dot;
+        case ColorFamily::Yellow:
+            return BallMark::Ring;
+        case ColorFamily::Green:
+            return BallMark::Plus;
+        case ColorFamily::Teal:
+            return BallMark::Bar;
+        case ColorFamily::Blue:
+            return BallMark::TwoDots;
+        case ColorFamily::Purple:
+            return BallMark::Cross;
+        case ColorFamily::Pink:
+            return BallMark::Target;
     }
     return BallMark::Bars;
 }
 
 const char* FamilyName(ColorFamily family) {
     switch (family) {
-        case ColorFamily::Neutral: return "neutral";
-        case ColorFamily::Red: return "red";
-        case ColorFamily::Orange: return "orange";
-        case ColorFamily::Yellow: return "yellow";
-        case ColorFamily::Green: return "green";
-        case ColorFamily::Teal: return "teal";
-        case ColorFamily::Blue: return "blue";
-        case ColorFamily::Purple: return "purple";
-        case ColorFamily::Pink: return "pink";
+        case ColorFamily::Neutral:
+            return "neutral";
+        case ColorFamily::Red:
+            return "red";
+        case ColorFamily::Orange:
+            return "orange";
+        case ColorFamily::Yellow:
+            return "yellow";
+        case ColorFamily::Green:
+            return "green";
+        case ColorFamily::Teal:
+            return "teal";
+        case ColorFamily::Blue:
+            return "blue";
+        case ColorFamily::Purple:
+            return "purple";
+        case ColorFamily::Pink:
+            return "pink";
     }
     return "?";
 }
 
 const char* MarkName(BallMark mark) {
     switch (mark) {
-        case BallMark::Bars: return "two bars";
-        case BallMark::Stripe: return "stripe";
-        case BallMark::Dot: return "dot";
-        case BallMark::Ring: return "ring";
-        case BallMark::Plus: return "plus";
-        case BallMark::Bar: return "upright bar";
-        case BallMark::TwoDots: return "two dots";
-        case BallMark::Cross: return "cross";
-        case BallMark::Target: return "ring and dot";
+        case BallMark::Bars:
+            return "two bars";
+        case BallMark::Stripe:
+            return "stripe";
+        case BallMark::Dot:
+            return "dot";
+        case BallMark::Ring:
+            return "ring";
+        case BallMark::Plus:
+            return "plus";
+        case BallMark::Bar:
+            return "upright bar";
+        case BallMark::TwoDots:
+            return "two dots";
+        case BallMark::Cross:
+            return "cross";
+        case BallMark::Target:
+            return "ring and dot";
     }
     return "?";
 }
 
-float Luminance(const engine::Color& c) { return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b); }
+float Luminance(const engine::Color& c) {
+    return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b);
+}
 
 float ContrastRatio(const engine::Color& a, const engine::Color& b) {
     const float la = Luminance(a), lb = Luminance(b);
@@ -94,7 +123,8 @@ float ContrastRatio(const engine::Color& a, const engine::Color& b) {
 
 engine::Color Over(const engine::Color& top, const engine::Color& bottom) {
     const float t = std::clamp(top.a, 0.0f, 1.0f);
-    return {bottom.r + (top.r - bottom.r) * t, bottom.g + (top.g - bottom.g) * t, bottom.b + (top.b - bottom.b) * t, 1.0f};
+    return {bottom.r + (top.r - bottom.r) * t, bottom.g + (top.g - bottom.g) * t, bottom.b + (top.b - bottom.b) * t,
+            1.0f};
 }
 
 }  // namespace Script::Look

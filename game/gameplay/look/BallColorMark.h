@@ -11,8 +11,8 @@ enum class ColorFamily { Neutral, Red, Orange, Yellow, Green, Teal, Blue, Purple
 enum class BallMark { Bars, Stripe, Dot, Ring, Plus, Bar, TwoDots, Cross, Target };
 
 /// Every family, in declaration order (for tables and tests).
-inline constexpr ColorFamily kColorFamilies[] = {ColorFamily::Neutral, ColorFamily::Red,   ColorFamily::Orange,
-                                                 ColorFamily::Yellow,  ColorFamily::Green, ColorFamily::Teal,
+inline constexpr ColorFamily kColorFamilies[] = {ColorFamily::Neutral, ColorFamily::Red,    ColorFamily::Orange,
+                                                 ColorFamily::Yellow,  ColorFamily::Green,  ColorFamily::Teal,
                                                  ColorFamily::Blue,    ColorFamily::Purple, ColorFamily::Pink};
 
 /// The family of `color` (alpha ignored): saturation below 0.25 or value below 0.2 is neutral,

@@ -62,8 +62,8 @@ void BallLook::Draw(engine::Renderer2D& r) {
     const float R = body_->size.x * 0.5f;
     if (!(scale > 0.0f) || !(R > 0.0f)) return;
     // Dark ink on light balls, light ink on dark ones.
-    const engine::Color ink = Luminance(color_) > 0.3f ? engine::Color{0.05f, 0.06f, 0.1f, 0.72f}
-                                                       : engine::Color{1.0f, 1.0f, 1.0f, 0.88f};
+    const engine::Color ink =
+        Luminance(color_) > 0.3f ? engine::Color{0.05f, 0.06f, 0.1f, 0.72f} : engine::Color{1.0f, 1.0f, 1.0f, 0.88f};
     r.PushTransform(engine::Affine2D::TRS({m.tx, m.ty}, 0.0f, {scale, scale}) *
                     engine::Affine2D::TRS(body_->offset, 0.0f, {R, R}));
     // Shapes in units of the ball's radius, y up.

@@ -72,9 +72,9 @@ void BoardEffects::OnCollision(const engine::Collision2D& c) {
     if (!ball || !pin->CompareTag("Pin")) return;
     const float speed = c.relativeVelocity.magnitude();
     if (!(speed >= minPinHitSpeed)) return;
-    const engine::Vector2 at = c.contactCount > 0 ? c.contacts[0].point
-                                                  : engine::Vector2{pin->transform()->position().x,
-                                                                    pin->transform()->position().y};
+    const engine::Vector2 at = c.contactCount > 0
+                                   ? c.contacts[0].point
+                                   : engine::Vector2{pin->transform()->position().x, pin->transform()->position().y};
     const auto* look = ball->GetComponent<BallLook>();
     PinFlash(at, speed, look ? look->ballColor() : kWhite);
 }

@@ -15,7 +15,8 @@ void BoardLook::Awake() {
 
 void BoardLook::Start() {
     if (!theme || !palette) {
-        engine::Debug::LogError("[BoardLook] '" + gameObject()->name + "' needs a theme and a palette: the board keeps its colours");
+        engine::Debug::LogError("[BoardLook] '" + gameObject()->name +
+                                "' needs a theme and a palette: the board keeps its colours");
         return;
     }
     const std::string problem = palette->Problem();

@@ -8,9 +8,12 @@ namespace Script::Look {
 
 const std::vector<engine::Color>& ThemePalette::ColorsFor(Theme::gameTheme theme) const {
     switch (theme) {
-        case Theme::gameTheme::WOOD: return wood;
-        case Theme::gameTheme::DARK: return dark;
-        default: return normal;
+        case Theme::gameTheme::WOOD:
+            return wood;
+        case Theme::gameTheme::DARK:
+            return dark;
+        default:
+            return normal;
     }
 }
 
@@ -36,7 +39,8 @@ std::string ThemePalette::Problem() const {
     check(dark, "dark");
     for (std::size_t i = 0; i < n; ++i) {
         if (!materials[i]) {
-            problem += std::string(problem.empty() ? "" : "; ") + "'materials' entry " + std::to_string(i) + " is missing";
+            problem +=
+                std::string(problem.empty() ? "" : "; ") + "'materials' entry " + std::to_string(i) + " is missing";
         }
     }
     return problem;

@@ -14,7 +14,8 @@ void ColorBlindToggle::Awake() {
 
 void ColorBlindToggle::Start() {
     if (!toggle) {
-        engine::Debug::LogError("[ColorBlindToggle] '" + gameObject()->name + "' has no Toggle: the switch does nothing");
+        engine::Debug::LogError("[ColorBlindToggle] '" + gameObject()->name +
+                                "' has no Toggle: the switch does nothing");
         return;
     }
     listener_ = toggle->onValueChanged.AddListener([](bool on) { Apply(on); });

@@ -27,16 +27,16 @@ TEST(BallColorMarkTest, TheGamesBallColoursFallIntoTheFamiliesTheyLookLike) {
         ColorFamily family;
     };
     const Case cases[] = {
-        {"cherry skin", "#FF7A59", ColorFamily::Red},        {"coral skin", "#FF5A5F", ColorFamily::Red},
-        {"rainbow red", "#E74C3C", ColorFamily::Red},        {"tangerine skin", "#FF9F1C", ColorFamily::Orange},
-        {"honey skin", "#E8A317", ColorFamily::Orange},      {"rainbow orange", "#E67E22", ColorFamily::Orange},
-        {"lemon skin", "#FFE14D", ColorFamily::Yellow},      {"morphed gold", "#F4D03F", ColorFamily::Yellow},
-        {"kiwi skin", "#9BD34A", ColorFamily::Green},        {"mint skin", "#5EE3B5", ColorFamily::Green},
-        {"rainbow green", "#2ECC71", ColorFamily::Green},    {"teal", "#1ABC9C", ColorFamily::Teal},
-        {"multiplied ball", "#5DADE2", ColorFamily::Blue},   {"sky skin", "#5CC8FF", ColorFamily::Blue},
-        {"lavender skin", "#B39DFF", ColorFamily::Purple},   {"rainbow purple", "#9B59B6", ColorFamily::Purple},
-        {"recoloured ball", "#D35DDB", ColorFamily::Pink},   {"bubblegum skin", "#FF6FB5", ColorFamily::Pink},
-        {"cotton skin", "#F5F5F5", ColorFamily::Neutral},    {"steel skin", "#8C99A6", ColorFamily::Neutral},
+        {"cherry skin", "#FF7A59", ColorFamily::Red},      {"coral skin", "#FF5A5F", ColorFamily::Red},
+        {"rainbow red", "#E74C3C", ColorFamily::Red},      {"tangerine skin", "#FF9F1C", ColorFamily::Orange},
+        {"honey skin", "#E8A317", ColorFamily::Orange},    {"rainbow orange", "#E67E22", ColorFamily::Orange},
+        {"lemon skin", "#FFE14D", ColorFamily::Yellow},    {"morphed gold", "#F4D03F", ColorFamily::Yellow},
+        {"kiwi skin", "#9BD34A", ColorFamily::Green},      {"mint skin", "#5EE3B5", ColorFamily::Green},
+        {"rainbow green", "#2ECC71", ColorFamily::Green},  {"teal", "#1ABC9C", ColorFamily::Teal},
+        {"multiplied ball", "#5DADE2", ColorFamily::Blue}, {"sky skin", "#5CC8FF", ColorFamily::Blue},
+        {"lavender skin", "#B39DFF", ColorFamily::Purple}, {"rainbow purple", "#9B59B6", ColorFamily::Purple},
+        {"recoloured ball", "#D35DDB", ColorFamily::Pink}, {"bubblegum skin", "#FF6FB5", ColorFamily::Pink},
+        {"cotton skin", "#F5F5F5", ColorFamily::Neutral},  {"steel skin", "#8C99A6", ColorFamily::Neutral},
         {"onyx skin", "#1C1C24", ColorFamily::Neutral},
     };
     for (const Case& c : cases) {
@@ -49,12 +49,14 @@ TEST(BallColorMarkTest, EveryFamilyHasAMarkOfItsOwn) {
     std::set<BallMark> marks;
     for (ColorFamily f : Script::Look::kColorFamilies) {
         const bool fresh = marks.insert(Script::Look::MarkOf(f)).second;
-        EXPECT_TRUE(fresh) << Script::Look::FamilyName(f) << " shares the mark " << Script::Look::MarkName(Script::Look::MarkOf(f));
+        EXPECT_TRUE(fresh) << Script::Look::FamilyName(f) << " shares the mark "
+                           << Script::Look::MarkName(Script::Look::MarkOf(f));
     }
     // The colour changes of the board read as a change of mark: a cherry ball through a
     // multiplier (blue), a recolour bar (violet) and a morpher (gold).
     const BallMark start = Script::Look::MarkForColor(Hex("#FF7A59"));
-    for (const char* after : {"#5DADE2", "#D35DDB", "#F4D03F"}) EXPECT_NE(Script::Look::MarkForColor(Hex(after)), start) << after;
+    for (const char* after : {"#5DADE2", "#D35DDB", "#F4D03F"})
+        EXPECT_NE(Script::Look::MarkForColor(Hex(after)), start) << after;
 }
 
 TEST(BallColorMarkTest, ContrastRatioAndBlending) {

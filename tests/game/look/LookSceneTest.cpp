@@ -48,7 +48,9 @@ protected:
     }
     /// The colour of the theme's backdrop as drawn.
     engine::Color Backdrop(Theme_ t) const {
-        const auto& deco = t == Theme_::NORMAL ? themes()->normalTheme : t == Theme_::WOOD ? themes()->woodTheme : themes()->darkTheme;
+        const auto& deco = t == Theme_::NORMAL ? themes()->normalTheme
+                           : t == Theme_::WOOD ? themes()->woodTheme
+                                               : themes()->darkTheme;
         return deco->GetComponent<engine::MeshRenderer>()->ShadedColor(0);
     }
     void SetTheme(Theme_ t) {
@@ -87,8 +89,8 @@ TEST_F(LookSceneTest, EachThemeColoursTheBoardAndEveryZoneLabelReadsOnItsGround)
     const auto& palette = *look->palette;
     ASSERT_TRUE(palette.Problem().empty()) << palette.Problem();
 
-    const char* zones[] = {"ModifierUp",    "ModifierDown",  "Remover",       "Recolor",       "Multiplier_x2",
-                           "Multiplier_x3", "Multiplier_x4", "Multiplier_x5", "Multiplier_x6", "BlackHolePair",
+    const char* zones[] = {"ModifierUp",    "ModifierDown",   "Remover",       "Recolor",       "Multiplier_x2",
+                           "Multiplier_x3", "Multiplier_x4",  "Multiplier_x5", "Multiplier_x6", "BlackHolePair",
                            "Morpher",       "BreakableBlock", "BlackHoleBomb", "RainbowBomb"};
     std::vector<engine::GameObject*> placed;
     for (const char* z : zones) {
@@ -111,7 +113,8 @@ TEST_F(LookSceneTest, EachThemeColoursTheBoardAndEveryZoneLabelReadsOnItsGround)
             for (engine::TextMesh* label : labels) {
                 const engine::Color ground = Ground(label, backdrop);
                 EXPECT_GE(Script::Look::ContrastRatio(label->color, ground), 4.5f)
-                    << label->gameObject()->name << " '" << label->text << "' on " << ground.r << "," << ground.g << "," << ground.b;
+                    << label->gameObject()->name << " '" << label->text << "' on " << ground.r << "," << ground.g << ","
+                    << ground.b;
                 EXPECT_GE(label->fontSize, 3.0f) << "too small to read: " << label->text;
             }
         }
@@ -193,7 +196,8 @@ TEST_F(LookSceneTest, TheColourBlindChoiceIsReadAtStartAndTheSwitchStoresAndAppl
     EXPECT_TRUE(look->enabled());
     ASSERT_TRUE(engine::SettingsStore::Save());
     engine::SettingsStore::Reload();
-    EXPECT_EQ(engine::SettingsStore::GetInt(Script::Look::ColorBlindMode::kPrefsKey, -1), 1) << "kept for the next launch";
+    EXPECT_EQ(engine::SettingsStore::GetInt(Script::Look::ColorBlindMode::kPrefsKey, -1), 1)
+        << "kept for the next launch";
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
@@ -212,9 +216,10 @@ TEST_F(LookSceneTest, TheTitleOverlaysSwitchTakesItsTapAndLeavesTheLevelWaiting)
     engine::Canvas::ForceUpdateCanvases();
     const engine::Vector2 c = marks->gameObject()->GetComponent<engine::RectTransform>()->worldRect().center();
     const int64_t f = engine::Time::frameCount;
-    const std::string json = "[{\"frame\": " + std::to_string(f + 1) + ", \"type\": \"down\", \"x\": " + std::to_string(c.x) +
-                             ", \"y\": " + std::to_string(c.y) + "}, {\"frame\": " + std::to_string(f + 2) +
-                             ", \"type\": \"up\", \"x\": " + std::to_string(c.x) + ", \"y\": " + std::to_string(c.y) + "}]";
+    const std::string json =
+        "[{\"frame\": " + std::to_string(f + 1) + ", \"type\": \"down\", \"x\": " + std::to_string(c.x) +
+        ", \"y\": " + std::to_string(c.y) + "}, {\"frame\": " + std::to_string(f + 2) +
+        ", \"type\": \"up\", \"x\": " + std::to_string(c.x) + ", \"y\": " + std::to_string(c.y) + "}]";
     std::string error;
     auto script = engine::InputScript::Parse(json, "tap", error);
     ASSERT_TRUE(script) << error;
@@ -249,10 +254,10 @@ TEST_F(LookSceneTest, PinHitsFlashAtACappedRateAndEffectsNeverDrawFromTheGamesRa
     // Everything the effects do, from every kind of moment, leaves the game's random source as it was.
     const std::mt19937_64 random = engine::Random::engine();
     for (int i = 0; i < 20; ++i) {
-        for (auto kind : {Script::BoardCue::Kind::Multiplier, Script::BoardCue::Kind::Modifier,
-                          Script::BoardCue::Kind::BlackHole, Script::BoardCue::Kind::ObstacleHit,
-                          Script::BoardCue::Kind::ObstacleBreak, Script::BoardCue::Kind::Bomb,
-                          Script::BoardCue::Kind::ColaExplosion}) {
+        for (auto kind :
+             {Script::BoardCue::Kind::Multiplier, Script::BoardCue::Kind::Modifier, Script::BoardCue::Kind::BlackHole,
+              Script::BoardCue::Kind::ObstacleHit, Script::BoardCue::Kind::ObstacleBreak, Script::BoardCue::Kind::Bomb,
+              Script::BoardCue::Kind::ColaExplosion}) {
             fx->OnCue({kind, {0.0f, 0.0f, 0.0f}, 2.0f});
         }
         fx->PinFlash({1.0f, 1.0f}, 8.0f, engine::Color::red());
