@@ -201,6 +201,21 @@ TEST_F(LookSceneTest, TheColourBlindChoiceIsReadAtStartAndTheSwitchStoresAndAppl
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+TEST_F(LookSceneTest, TheDebugPausePanelHasTheSwitchToo) {
+    Moravel::BuildTools::BuildSetting::SetDevOverride(true);
+    Build();
+    Tap("WaitingPanel");
+    Tap("RunningPanel/Pause");
+    ASSERT_EQ(Panel(), "PauseDebugPanel");
+    auto* toggle = Find<engine::Toggle>("PauseDebugPanel/ColorBlindToggle");
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_FALSE(toggle->isOn());
+    Tap("PauseDebugPanel/ColorBlindToggle");
+    EXPECT_TRUE(Script::Look::ColorBlindMode::IsOn());
+    EXPECT_EQ(engine::SettingsStore::GetInt(Script::Look::ColorBlindMode::kPrefsKey, -1), 1);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(LookSceneTest, TheTitleOverlaysSwitchTakesItsTapAndLeavesTheLevelWaiting) {
     Build();
     engine.RunFrames(40);  // the overlay is up
