@@ -5,8 +5,10 @@
 #include <string>
 
 #include "engine/core/Color.h"
+#include "engine/render/Material.h"
 #include "game/gameplay/look/BallColorMark.h"
 #include "game/gameplay/look/EffectPool.h"
+#include "game/gameplay/look/ThemePalette.h"
 
 using Script::Look::BallMark;
 using Script::Look::ColorFamily;
@@ -110,4 +112,29 @@ TEST(EffectPoolTest, EffectsMoveFallAndLeaveAtTheEndOfTheirLives) {
     EXPECT_EQ(pool.alive(), 1);
     pool.Update(0.3f);
     EXPECT_EQ(pool.alive(), 0);
+}
+
+TEST(ThemePaletteTest, ColoursArePickedPerThemeAndUnevenListsAreReportedNotOverrun) {
+    Script::Look::ThemePalette palette;
+    const auto wall = engine::Material::Create(Hex("#6C7D96"));
+    const auto face = engine::Material::Create(Hex("#2874A6"));
+    palette.materials = {wall, face};
+    palette.normal = {Hex("#6C7D96"), Hex("#2874A6")};
+    palette.wood = {Hex("#7A5636")};  // one colour short
+    palette.dark = {Hex("#394150"), Hex("#2A78AE")};
+
+    EXPECT_EQ(*palette.Find(face.get(), Theme::gameTheme::DARK), Hex("#2A78AE"));
+    EXPECT_EQ(*palette.Find(wall.get(), Theme::gameTheme::WOOD), Hex("#7A5636"));
+    EXPECT_EQ(palette.Find(face.get(), Theme::gameTheme::WOOD), nullptr) << "no colour past the end of a short list";
+    EXPECT_EQ(palette.Find(engine::Material::Create(Hex("#000000")).get(), Theme::gameTheme::NORMAL), nullptr);
+    // A value out of range reads as the normal theme.
+    EXPECT_EQ(&palette.ColorsFor(static_cast<Theme::gameTheme>(7)), &palette.normal);
+
+    const std::string problem = palette.Problem();
+    EXPECT_NE(problem.find("'wood' has 1 colours for 2 materials"), std::string::npos) << problem;
+    EXPECT_EQ(problem.find("'dark'"), std::string::npos) << problem;
+    palette.materials.push_back(nullptr);
+    palette.normal.push_back(Hex("#FFFFFF"));
+    palette.dark.push_back(Hex("#FFFFFF"));
+    EXPECT_NE(palette.Problem().find("'materials' entry 2 is missing"), std::string::npos) << palette.Problem();
 }
