@@ -4,6 +4,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/gameplay/ball/Ball.h"
+#include "game/gameplay/look/LookTypes.h"
 #include "game/gameplay/chains/ChainManager.h"
 #include "game/gameplay/level/LevelMapManager.h"
 #include "game/gameplay/level/PegfallManager.h"
@@ -106,6 +107,8 @@ void RegisterGameplayCoreTypes(engine::TypeRegistry& registry) {
         .Field("onBombEffect", &Ball::onBombEffect)
         .Field("onBombStartToBreakEffect", &Ball::onBombStartToBreakEffect)
         .Field("score", &Ball::score);
+    // The ball template carries a BallLook, so the look registers with the ball.
+    Script::Look::RegisterLookTypes(registry);
 
     registry.Component<GameClearCheckerByBallWeight>("GameClearCheckerByBallWeight")
         .Field("globalLevelData", &GameClearCheckerByBallWeight::globalLevelData)

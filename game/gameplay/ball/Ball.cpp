@@ -15,6 +15,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/gameplay/input/InputManager.h"
 #include "game/gameplay/level/PegfallManager.h"
+#include "game/gameplay/look/BallLook.h"
 #include "game/gameplay/shared/BoardCues.h"
 #include "game/gameplay/shared/ITriggerEnterCustom.h"
 
@@ -57,6 +58,7 @@ void Ball::Awake() {
     if (auto* circle = dynamic_cast<engine::CircleCollider2D*>(cachedCollider2D)) initialColliderRadius = circle->radius();
     trail = GetComponentInChildren<engine::TrailRenderer>(true);
     if (trail) firstTrailWidth = trail->startWidth;
+    look = GetComponent<Script::Look::BallLook>();
 }
 
 void Ball::OnDestroy() {
@@ -67,6 +69,7 @@ void Ball::OnDestroy() {
 void Ball::Init() {
     if (auto* circle = dynamic_cast<engine::CircleCollider2D*>(cachedCollider2D)) circle->SetRadius(initialColliderRadius);
     if (meshRenderer) meshRenderer->SetMaterials(initialMats);
+    if (look) look->Refresh(colorMaterialIndex);
     startTime = Now();
     if (cachedTransform) cachedTransform->SetLocalScale(firstScale);
     isReadyToEffected = true;
@@ -117,6 +120,7 @@ void Ball::ColorMaterialChange(const std::shared_ptr<engine::Material>& mat) {
     }
     mats[colorMaterialIndex] = mat;
     meshRenderer->SetMaterials(std::move(mats));
+    if (look) look->Refresh(colorMaterialIndex);
 }
 
 void Ball::SetLastEffectorAndReEffectDelay(float multiplyDelay, engine::GameObject* effector, bool setReadyAfterEffected) {

@@ -19,6 +19,10 @@ class TrailRenderer;
 class Material;
 }  // namespace engine
 
+namespace Script::Look {
+class BallLook;
+}
+
 namespace DefaultNamespace {
 
 /// The component of every ball. Physics moves the ball; the ball sweeps its path one physics
@@ -95,6 +99,8 @@ private:
     int multiplyerLayerMask = 0;
     engine::RaycastHit2D results;
     engine::MeshRenderer* meshRenderer = nullptr;
+    // Keeps the trail and the colour-blind mark in step with the colour (optional).
+    Script::Look::BallLook* look = nullptr;
     std::vector<std::shared_ptr<engine::Material>> initialMats;
     float initialMass = 1.0f;
     engine::Sequence bombTweenSeq;

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/ui/ingame/ColorBlindToggle.h"
 #include "game/ui/ingame/IntValueMonitor.h"
 #include "game/ui/ingame/LevelNumberLabel.h"
 #include "game/ui/ingame/Loading.h"
@@ -50,6 +51,7 @@ void RegisterInGameUiTypes(engine::TypeRegistry& registry) {
         .Field("globalLevelData", &UIFail::globalLevelData)
         .Field("levelText", &UIFail::levelText);
 
+    registry.Component<Script::UI::ColorBlindToggle>("ColorBlindToggle").Field("toggle", &Script::UI::ColorBlindToggle::toggle);
     registry.Component<UIPause>("UIPause")
         .Field("levelText", &UIPause::levelText)
         .Field("hapticToggle", &UIPause::hapticToggle)

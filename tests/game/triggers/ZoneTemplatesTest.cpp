@@ -110,7 +110,7 @@ TEST_F(ZoneTemplatesTest, EveryZoneTemplateLoadsAndActsOnABall) {
         {"Prefabs/Zones/Multiplier_x4", "x4", multiplier(4)},
         {"Prefabs/Zones/Multiplier_x5", "x5", multiplier(5)},
         {"Prefabs/Zones/Multiplier_x6", "x6", multiplier(6)},
-        {"Prefabs/Zones/BlackHolePair", "",
+        {"Prefabs/Zones/BlackHolePair", "WARP",
          [](ZoneTemplatesTest& t, GameObject*) {
              Ball* b = t.Drop({-1.5f, 2.0f, 0.0f}, 2.0f);
              EXPECT_TRUE(b->isPassingOnBlackHole);

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+class TypeRegistry;
+}
+
+namespace Script::Look {
+
+/// Registers the look's types: BallLook, BoardLook, BoardEffects, ChapterDecoration and the ThemePalette asset.
+void RegisterLookTypes(engine::TypeRegistry& registry);
+
+}  // namespace Script::Look
