@@ -4,7 +4,6 @@
 #include "game/gameplay/look/BallLook.h"
 #include "game/gameplay/look/BoardEffects.h"
 #include "game/gameplay/look/BoardLook.h"
-#include "game/gameplay/look/ChapterDecoration.h"
 #include "game/gameplay/look/ThemePalette.h"
 
 namespace Script::Look {
@@ -19,10 +18,6 @@ void RegisterLookTypes(engine::TypeRegistry& registry) {
         .Field("sortingOrder", &engine::Renderer::sortingOrder)
         .Field("trailLift", &BallLook::trailLift);
     registry.Component<BoardLook>("BoardLook").Field("theme", &BoardLook::theme).Field("palette", &BoardLook::palette);
-    registry.Component<ChapterDecoration>("ChapterDecoration")
-        .Field("maps", &ChapterDecoration::maps)
-        .Field("decorations", &ChapterDecoration::decorations)
-        .Field("mapsPerChapter", &ChapterDecoration::mapsPerChapter);
     registry.Component<BoardEffects>("BoardEffects")
         .Field("sortingOrder", &engine::Renderer::sortingOrder)
         .Field("minPinHitSpeed", &BoardEffects::minPinHitSpeed)

@@ -6,7 +6,7 @@ class TypeRegistry;
 
 namespace Script::Look {
 
-/// Registers the look's types: BallLook, BoardLook, BoardEffects, ChapterDecoration and the ThemePalette asset.
+/// Registers the look's types: BallLook, BoardLook, BoardEffects and the ThemePalette asset.
 void RegisterLookTypes(engine::TypeRegistry& registry);
 
 }  // namespace Script::Look

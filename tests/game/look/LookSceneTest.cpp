@@ -17,7 +17,6 @@
 #include "game/gameplay/look/BallLook.h"
 #include "game/gameplay/look/BoardEffects.h"
 #include "game/gameplay/look/BoardLook.h"
-#include "game/gameplay/look/ChapterDecoration.h"
 #include "game/gameplay/look/ColorBlindMode.h"
 #include "game/gameplay/moving/ThemeManager.h"
 #include "game/gameplay/shared/BoardCues.h"
@@ -200,38 +199,6 @@ TEST_F(LookSceneTest, TheColourBlindChoiceIsReadAtStartAndTheSwitchStoresAndAppl
     EXPECT_EQ(engine::SettingsStore::GetInt(Script::Look::ColorBlindMode::kPrefsKey, -1), 1)
         << "kept for the next launch";
     EXPECT_TRUE(errors.empty()) << errors.front();
-}
-
-TEST_F(LookSceneTest, EachChapterOfFourMapsShowsItsOwnDecoration) {
-    Build();
-    auto* chapters = engine::GameObject::Find("Board")->GetComponent<Script::Look::ChapterDecoration>();
-    ASSERT_NE(chapters, nullptr);
-    ASSERT_TRUE(chapters->maps);
-    ASSERT_EQ(chapters->decorations.size(), 3u);
-    EXPECT_EQ(chapters->shown(), 0) << "the first map is in the first chapter";
-    EXPECT_TRUE(chapters->decorations[0]->activeSelf());
-
-    // Twelve maps in play order (the shipped ones and stand-ins after them).
-    engine::Transform* maps = chapters->maps->transform();
-    while (maps->childCount() < 13) {
-        engine::GameObject* extra = engine::GameObject::Create("Extra map");
-        extra->transform()->SetParent(maps);
-        extra->SetActive(false);
-    }
-    auto showOnly = [&](int index) {
-        for (int i = 0; i < maps->childCount(); ++i) maps->GetChild(i)->gameObject()->SetActive(i == index);
-        engine.RunFrames(1);
-    };
-    const int expected[] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 0};
-    for (int map = 0; map < 13; ++map) {
-        SCOPED_TRACE("map " + std::to_string(map));
-        showOnly(map);
-        EXPECT_EQ(chapters->shown(), expected[map]);
-        for (int d = 0; d < 3; ++d) EXPECT_EQ(chapters->decorations[d]->activeSelf(), d == expected[map]);
-    }
-    showOnly(-1);  // the test maps are in play: none of the chapters'
-    EXPECT_EQ(chapters->shown(), -1);
-    for (const auto& d : chapters->decorations) EXPECT_FALSE(d->activeSelf());
 }
 
 TEST_F(LookSceneTest, TheDebugPausePanelHasTheSwitchToo) {
