@@ -571,6 +571,12 @@ AutoplayResult Autoplay::PlayFresh(const CommandLine& base, const AutoplayOption
         r.error = "no temporary data folder could be made";
         return r;
     }
+    // The profile lives in memory across engines: read it again from the fresh folder, as a
+    // new start would, and let the next run do the same.
+    Moravel::Core::User::Unload();
+    struct UnloadAfter {
+        ~UnloadAfter() { Moravel::Core::User::Unload(); }
+    } unloadAfter;
     GameApp app(cl);
     if (!app.SetUp()) {
         r.error = "the game could not be set up (see the log)";

@@ -53,7 +53,8 @@ std::string CommandLine::Usage() {
            "  --aims K             check-levels: aims spread over the cup's turn (default 9)\n"
            "  --jobs J             check-levels: worker processes (default: one per core)\n"
            "  --out FILE           check-levels: also write the table as JSON (.json) or CSV (.csv)\n"
-           "  --plot FILE          check-levels: draw the star shares per map as a PNG\n";
+           "  --plot FILE          check-levels: draw the star shares per map as a PNG\n"
+           "  --list-maps          check-levels: list the shipped maps (set, level index, name, file) and stop\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -92,6 +93,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.mode = Mode::Help;
         } else if (a == "--headless") {
             cl.headless = true;
+        } else if (a == "--list-maps") {
+            cl.listMaps = true;
         } else if (a == "--cpi") {
             cl.cpi = true;
         } else if (a == "--frames") {
@@ -167,6 +170,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     }
     if (!cl.batchFile.empty() && !cl.recordFile.empty()) {
         error = "--record records one run; it does not go with --batch";
+        return std::nullopt;
+    }
+    if (cl.listMaps && cl.mode != Mode::CheckLevels) {
+        error = "--list-maps belongs to check-levels";
         return std::nullopt;
     }
     if (cl.mode == Mode::CheckLevels && !cl.recordFile.empty()) {

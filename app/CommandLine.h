@@ -46,6 +46,8 @@ struct CommandLine {
     int jobs = 0;  ///< 0: one per core
     std::string outFile;
     std::string plotFile;
+    /// check-levels: print the shipped maps ("normal|cpi INDEX NAME FILE" per line) and stop.
+    bool listMaps = false;
 
     /// Parses argv (without argv[0]). On error returns nothing and sets `error`.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

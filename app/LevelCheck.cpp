@@ -268,7 +268,8 @@ std::string SelfPath() {
     return ec ? std::string("pegfall") : p.string();
 }
 
-bool Spawn(Worker& w, const std::vector<Job>& jobs, const CommandLine& cl, const std::string& folder, int serial) {
+bool Spawn(Worker& w, const std::vector<Job>& jobs, const CommandLine& cl, const std::string& program, const std::string& folder,
+           int serial) {
     w.jobs = jobs;
     w.done = 0;
     w.buffer.clear();
@@ -286,7 +287,7 @@ bool Spawn(Worker& w, const std::vector<Job>& jobs, const CommandLine& cl, const
     // The game's log would bury the progress line: the workers' stderr goes to a file.
     const std::string logPath = (fs::path(folder) / ("worker-" + std::to_string(serial) + ".log")).string();
     posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const std::string self = SelfPath();
+    const std::string self = program.empty() ? SelfPath() : program;
     std::vector<std::string> args = {self, "autoplay", "--batch", w.batchFile};
     if (!cl.assetsDir.empty()) args.insert(args.end(), {"--assets", cl.assetsDir});
     std::vector<char*> argv;
@@ -320,7 +321,7 @@ LevelRun FromResult(const Json& j, LevelRun base) {
 
 }  // namespace
 
-int LevelCheck::Run(const CommandLine& cl) {
+int LevelCheck::Run(const CommandLine& cl, const std::string& program) {
     using Clock = std::chrono::steady_clock;
     const auto started = Clock::now();
     std::string pattern = (fs::temp_directory_path() / "pegfall-check-XXXXXX").string();
@@ -357,6 +358,12 @@ int LevelCheck::Run(const CommandLine& cl) {
         for (const std::string& i : issues) std::fprintf(stderr, "check-levels: %s\n", i.c_str());
         std::fprintf(stderr, "check-levels: %zu problem(s) in the map files; nothing was played\n", issues.size());
         return 1;
+    }
+
+    if (cl.listMaps) {
+        for (const ShippedMap& m : maps)
+            std::printf("%s %d %s %s\n", m.cpi ? "cpi" : "normal", m.index, m.name.c_str(), m.file.empty() ? "-" : m.file.c_str());
+        return 0;
     }
 
     // 2. The runs: every map x aim x seed, in a fixed order, results stored by run index so the
@@ -397,7 +404,7 @@ int LevelCheck::Run(const CommandLine& cl) {
     int serial = 0;
     std::size_t finished = 0;
     for (std::size_t w = 0; w < workers.size(); ++w) {
-        if (!Spawn(workers[w], shares[w], cl, folder, serial++)) {
+        if (!Spawn(workers[w], shares[w], cl, program, folder, serial++)) {
             std::fprintf(stderr, "check-levels: a worker could not be started\n");
             return 1;
         }
@@ -466,7 +473,7 @@ int LevelCheck::Run(const CommandLine& cl) {
                                                 : "the worker exited with " + std::to_string(WEXITSTATUS(status)) + " before its result";
                 ++finished;
                 std::vector<Job> rest(w.jobs.begin() + static_cast<std::ptrdiff_t>(w.done) + 1, w.jobs.end());
-                if (!rest.empty() && !Spawn(w, rest, cl, folder, serial++)) {
+                if (!rest.empty() && !Spawn(w, rest, cl, program, folder, serial++)) {
                     std::fprintf(stderr, "check-levels: a worker could not be restarted\n");
                 }
             }

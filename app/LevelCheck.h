@@ -35,7 +35,9 @@ public:
     /// The K aims, degrees, spread evenly over the cup's turn (-limit..+limit; 0 for one aim).
     static std::vector<double> Aims(int count);
 
-    static int Run(const CommandLine& cl);
+    /// The command. `program` is the executable the workers run ("pegfall autoplay --batch");
+    /// empty: this process's own.
+    static int Run(const CommandLine& cl, const std::string& program = {});
 };
 
 }  // namespace pegfall

@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
+#include "game/metagame/profile/User.h"
 
 namespace pegfall {
 
@@ -49,6 +50,11 @@ ReplayResult Replay::Play(const RunRecord& record, const CommandLine& base) {
     cl.screenWidth = record.screenWidth;
     cl.screenHeight = record.screenHeight;
     cl.mode = record.kind == "autoplay" ? CommandLine::Mode::Autoplay : CommandLine::Mode::Play;
+    // The profile is read again from the restored folder, as a new start would.
+    Moravel::Core::User::Unload();
+    struct UnloadAfter {
+        ~UnloadAfter() { Moravel::Core::User::Unload(); }
+    } unloadAfter;
     GameApp app(cl);
     if (!app.SetUp()) {
         out.error = "the game could not be set up (see the log)";
