@@ -36,7 +36,8 @@ struct CommandLine {
     std::string batchFile;
     /// replay: the recorded run to play.
     std::string replayFile;
-    /// Screen size of a headless run in pixels (a replay of a windowed run uses the recorded one).
+    /// Size of the window (or of the headless picture) asked for, in pixels; a replay uses the
+    /// recorded one.
     int screenWidth = 540;
     int screenHeight = 960;
 

@@ -25,7 +25,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
-#include "engine/input/Screen.h"
 #include "engine/net/WebRequests.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
@@ -148,8 +147,8 @@ int GameApp::RunFrames() {
         record->kind = "play";
         record->seed = cl_.seed;
         record->scene = cl_.scene;
-        record->screenWidth = Screen::width();
-        record->screenHeight = Screen::height();
+        record->screenWidth = cl_.screenWidth;
+        record->screenHeight = cl_.screenHeight;
         record->dataFiles = recordedData_;
         recorder.emplace();
     }
