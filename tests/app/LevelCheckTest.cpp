@@ -359,5 +359,41 @@ TEST_F(LevelCheckFiles, TheCommandPlaysInWorkersAndItsTableDoesNotDependOnTheirN
     EXPECT_GE(plot.width(), 500);
 }
 
+TEST_F(LevelCheckFiles, AWorkerThatDiesCountsItsRunAsACrashAndTheRestArePlayedByANewOne) {
+    // A stand-in worker: reports its first run as a win, then dies as a crash would.
+    const fs::path worker = root / "dying-worker";
+    std::ofstream(worker) << "#!/bin/sh\n"
+                             "echo '{\"run\": 0, \"outcome\": \"success\", \"completed\": true, \"stars\": 3, "
+                             "\"stateHash\": \"0000000000000000\"}'\n"
+                             "kill -SEGV $$\n";
+    fs::permissions(worker, fs::perms::owner_all);
+    CommandLine cl = Line(PEGFALL_SOURCE_ASSETS);
+    cl.seeds = 1;
+    cl.aims = 2;
+    cl.jobs = 1;
+    cl.outFile = (root / "crash.json").string();
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const int code = LevelCheck::Run(cl, worker.string());
+    const std::string table = ::testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(table.find("crashed"), std::string::npos) << table;
+    // Runs alternate: a win, then the crash of the run after it, then a new worker.
+    const Json out = Read(root / "crash.json");
+    ASSERT_GE(out["runs"].size(), 4u);
+    for (std::size_t i = 0; i < out["runs"].size(); ++i) {
+        const Json& r = out["runs"][i];
+        SCOPED_TRACE(i);
+        if (i % 2 == 0) {
+            EXPECT_EQ(r["outcome"], "success");
+        } else {
+            EXPECT_EQ(r["outcome"], "crash");
+            EXPECT_NE(r["error"].get<std::string>().find("signal 11"), std::string::npos) << engine::DumpJson(r);
+        }
+    }
+    EXPECT_FALSE(out["passed"].get<bool>());
+}
+
 }  // namespace
 }  // namespace pegfall
