@@ -20,6 +20,7 @@
 #include "app/Autoplay.h"
 #include "app/GameApp.h"
 #include "app/StarPlot.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/storage/AssetDatabase.h"
@@ -350,6 +351,11 @@ int LevelCheck::Run(const CommandLine& cl, const std::string& program) {
             std::fprintf(stderr, "check-levels: the game could not be set up (see above)\n");
             return 1;
         }
+        // The findings are printed below, each once: the engine's own echo of them stays quiet.
+        struct Quiet {
+            Quiet() { engine::Debug::SetEchoToStderr(false); }
+            ~Quiet() { engine::Debug::SetEchoToStderr(true); }
+        } quiet;
         maps = ListMaps(issues);
         const std::vector<std::string> more = ValidateMaps(maps);
         issues.insert(issues.end(), more.begin(), more.end());
