@@ -98,7 +98,11 @@ struct AutoplayResult {
     int peakBalls = 0;
     /// Frames of the played run (start to end) whose physics load went over the frame budget:
     /// more than kTouchingPairBudget touching collider pairs. A count of the simulation's own
-    /// work, so the same run gives the same figure on any machine (wall time would not).
+    /// work, so the same run gives the same figure on any machine (wall time would not). For
+    /// scale: the game scene at its 750-ball cap holds about 2,660 touching pairs, and its whole
+    /// frame takes about 8 ms without drawing and 21 ms with software drawing on the desktop
+    /// build machine (bench_game_frame); 1,500 pairs is about 420 piled balls, leaving room for
+    /// a phone that is slower than that machine.
     int framesOverBudget = 0;
     int peakTouchingPairs = 0;
     static constexpr int kTouchingPairBudget = 1500;
