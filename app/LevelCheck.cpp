@@ -79,9 +79,9 @@ Json SceneObjects(const Json& scene) {
 
 struct MapChecker {
     std::string file;  // "Maps/Map01.json"
-    std::vector<std::string>& issues;
+    std::vector<std::string>& problems;
 
-    void Issue(const std::string& where, const std::string& what) { issues.push_back(where + ": " + what); }
+    void Problem(const std::string& where, const std::string& what) { problems.push_back(where + ": " + what); }
 
     void Walk(const engine::GameObject& go, const std::string& path) {
         using namespace Script::CustomTrigger;
@@ -89,44 +89,44 @@ struct MapChecker {
         for (const auto* c : go.GetComponents<BallObstacleBase>()) {
             const std::string type = c->TypeName();
             if (c->ballOnHitCount < 1)
-                Issue(where, type + ".ballOnHitCount is " + std::to_string(c->ballOnHitCount) + "; it must be at least 1");
+                Problem(where, type + ".ballOnHitCount is " + std::to_string(c->ballOnHitCount) + "; it must be at least 1");
         }
         for (const auto* c : go.GetComponents<BlackHoleBomb>()) {
             if (!(c->ExplosionRadius() > 0))
-                Issue(where, c->TypeName() + ".explosionRadius is " + Num(c->ExplosionRadius()) + "; it must be above 0");
+                Problem(where, c->TypeName() + ".explosionRadius is " + Num(c->ExplosionRadius()) + "; it must be above 0");
         }
         for (const auto* c : go.GetComponents<RainbowBomb>()) {
             if (c->OnBombBallCount() < 1)
-                Issue(where, "RainbowBomb.onBombBallCount is " + std::to_string(c->OnBombBallCount()) + "; it must be at least 1");
-            if (!(c->MaxBombScale() > 0)) Issue(where, "RainbowBomb.maxBombScale is " + Num(c->MaxBombScale()) + "; it must be above 0");
+                Problem(where, "RainbowBomb.onBombBallCount is " + std::to_string(c->OnBombBallCount()) + "; it must be at least 1");
+            if (!(c->MaxBombScale() > 0)) Problem(where, "RainbowBomb.maxBombScale is " + Num(c->MaxBombScale()) + "; it must be above 0");
         }
         for (const auto* c : go.GetComponents<BallMultiplyer>()) {
-            if (c->multiplyer < 1) Issue(where, "BallMultiplyer.multiplyer is " + std::to_string(c->multiplyer) + "; it must be at least 1");
-            if (!(c->multiplyDelay >= 0)) Issue(where, "BallMultiplyer.multiplyDelay is " + Num(c->multiplyDelay) + "; it must be 0 or more");
+            if (c->multiplyer < 1) Problem(where, "BallMultiplyer.multiplyer is " + std::to_string(c->multiplyer) + "; it must be at least 1");
+            if (!(c->multiplyDelay >= 0)) Problem(where, "BallMultiplyer.multiplyDelay is " + Num(c->multiplyDelay) + "; it must be 0 or more");
         }
         for (const auto* c : go.GetComponents<BallPassThroughBase>()) {
             if (!(c->multiplyDelay >= 0))
-                Issue(where, c->TypeName() + ".multiplyDelay is " + Num(c->multiplyDelay) + "; it must be 0 or more");
+                Problem(where, c->TypeName() + ".multiplyDelay is " + Num(c->multiplyDelay) + "; it must be 0 or more");
         }
         for (const auto* c : go.GetComponents<BallModifier>()) {
             // 0 is the remover; below 0 a ball would turn inside out.
             if (!(c->scaleModifier >= 0))
-                Issue(where, "BallModifier.scaleModifier is " + Num(c->scaleModifier) + "; it must be 0 (remove) or more");
+                Problem(where, "BallModifier.scaleModifier is " + Num(c->scaleModifier) + "; it must be 0 (remove) or more");
         }
         for (const auto* c : go.GetComponents<Blackhole>()) {
-            if (!c->pareHole) Issue(where, "Blackhole.pareHole names no paired hole");
-            if (!(c->SinkingDuration() >= 0)) Issue(where, "Blackhole.sinkingDuration is " + Num(c->SinkingDuration()) + "; it must be 0 or more");
+            if (!c->pareHole) Problem(where, "Blackhole.pareHole names no paired hole");
+            if (!(c->SinkingDuration() >= 0)) Problem(where, "Blackhole.sinkingDuration is " + Num(c->SinkingDuration()) + "; it must be 0 or more");
         }
         for (const auto* c : go.GetComponents<Morpher>()) {
-            if (!c->willBeChangePrefab) Issue(where, "Morpher.willBeChangePrefab names no ball template");
+            if (!c->willBeChangePrefab) Problem(where, "Morpher.willBeChangePrefab names no ball template");
         }
         for (const auto* c : go.GetComponents<Moving::MovingObject>()) {
-            if (!(c->durationToMove > 0)) Issue(where, "MovingObject.durationToMove is " + Num(c->durationToMove) + "; it must be above 0");
-            if (!(c->startDelay >= 0)) Issue(where, "MovingObject.startDelay is " + Num(c->startDelay) + "; it must be 0 or more");
+            if (!(c->durationToMove > 0)) Problem(where, "MovingObject.durationToMove is " + Num(c->durationToMove) + "; it must be above 0");
+            if (!(c->startDelay >= 0)) Problem(where, "MovingObject.startDelay is " + Num(c->startDelay) + "; it must be 0 or more");
         }
         for (const auto* c : go.GetComponents<Moving::RotationObject>()) {
             if (!(c->durationToRotate > 0))
-                Issue(where, "RotationObject.durationToRotate is " + Num(c->durationToRotate) + "; it must be above 0");
+                Problem(where, "RotationObject.durationToRotate is " + Num(c->durationToRotate) + "; it must be above 0");
         }
         const engine::Transform* t = go.transform();
         for (int i = 0; i < t->childCount(); ++i) {
@@ -138,16 +138,16 @@ struct MapChecker {
     void Settings(const LevelSettings& s) {
         const std::string sfile = (s.assetPath().empty() ? std::string("(settings)") : s.assetPath()) + ".json";
         const float g1 = s.goalScore, g2 = s.goalScoreTwoStar, g3 = s.goalScoreThreeStar;
-        if (!std::isfinite(g1) || !(g1 > 0)) Issue(sfile, "goalScore is " + Num(g1) + "; it must be above 0");
+        if (!std::isfinite(g1) || !(g1 > 0)) Problem(sfile, "goalScore is " + Num(g1) + "; it must be above 0");
         if (!std::isfinite(g2) || !(g2 > g1))
-            Issue(sfile, "goalScoreTwoStar is " + Num(g2) + "; it must be above goalScore (" + Num(g1) + ")");
+            Problem(sfile, "goalScoreTwoStar is " + Num(g2) + "; it must be above goalScore (" + Num(g1) + ")");
         if (!std::isfinite(g3) || !(g3 > g2))
-            Issue(sfile, "goalScoreThreeStar is " + Num(g3) + "; it must be above goalScoreTwoStar (" + Num(g2) + ")");
+            Problem(sfile, "goalScoreThreeStar is " + Num(g3) + "; it must be above goalScoreTwoStar (" + Num(g2) + ")");
         if (!s.ballLimit) {
-            Issue(sfile, "ballLimit names no ball limit (an IntVariable)");
+            Problem(sfile, "ballLimit names no ball limit (an IntVariable)");
         } else if (s.ballLimit->InitialValue < 1) {
             const std::string bfile = s.ballLimit->assetPath().empty() ? sfile : s.ballLimit->assetPath() + ".json";
-            Issue(bfile, "InitialValue (the ball limit of " + sfile + ") is " + std::to_string(s.ballLimit->InitialValue) +
+            Problem(bfile, "InitialValue (the ball limit of " + sfile + ") is " + std::to_string(s.ballLimit->InitialValue) +
                              "; it must be at least 1");
         }
     }
@@ -155,16 +155,16 @@ struct MapChecker {
 
 }  // namespace
 
-std::vector<ShippedMap> LevelCheck::ListMaps(std::vector<std::string>& issues) {
+std::vector<ShippedMap> LevelCheck::ListMaps(std::vector<std::string>& problems) {
     std::vector<ShippedMap> maps;
     const auto text = engine::Resources::LoadText(kGameSceneFile);
     if (!text) {
-        issues.push_back(std::string(kGameSceneFile) + ": not found under " + engine::Resources::Root());
+        problems.push_back(std::string(kGameSceneFile) + ": not found under " + engine::Resources::Root());
         return maps;
     }
     const engine::JsonParseResult parsed = engine::JsonParser::Parse(*text, kGameSceneFile);
     if (!parsed.ok) {
-        issues.push_back(parsed.error);
+        problems.push_back(parsed.error);
         return maps;
     }
     const Json objects = SceneObjects(parsed.value);
@@ -180,8 +180,8 @@ std::vector<ShippedMap> LevelCheck::ListMaps(std::vector<std::string>& issues) {
                 cpiId = f["cpiTestLevelMapParent"].get<std::string>();
         }
     });
-    if (normalId.empty()) issues.push_back(std::string(kGameSceneFile) + ": PegfallManager.levelMapParent names no object");
-    if (cpiId.empty()) issues.push_back(std::string(kGameSceneFile) + ": PegfallManager.cpiTestLevelMapParent names no object");
+    if (normalId.empty()) problems.push_back(std::string(kGameSceneFile) + ": PegfallManager.levelMapParent names no object");
+    if (cpiId.empty()) problems.push_back(std::string(kGameSceneFile) + ": PegfallManager.cpiTestLevelMapParent names no object");
     for (bool cpi : {false, true}) {
         const std::string& id = cpi ? cpiId : normalId;
         if (id.empty()) continue;
@@ -201,38 +201,38 @@ std::vector<ShippedMap> LevelCheck::ListMaps(std::vector<std::string>& issues) {
                     maps.push_back(m);
                 }
             }
-            if (index == 0) issues.push_back(std::string(kGameSceneFile) + ": the map parent \"" + id + "\" holds no map");
+            if (index == 0) problems.push_back(std::string(kGameSceneFile) + ": the map parent \"" + id + "\" holds no map");
         });
-        if (!found) issues.push_back(std::string(kGameSceneFile) + ": no object has the id \"" + id + "\" (" +
+        if (!found) problems.push_back(std::string(kGameSceneFile) + ": no object has the id \"" + id + "\" (" +
                                      (cpi ? "cpiTestLevelMapParent" : "levelMapParent") + ")");
     }
     return maps;
 }
 
 std::vector<std::string> LevelCheck::ValidateMaps(const std::vector<ShippedMap>& maps) {
-    std::vector<std::string> issues;
+    std::vector<std::string> problems;
     for (const ShippedMap& m : maps) {
         if (m.file.empty()) continue;  // written into the scene: the scene load checks it
         const std::string file = engine::AssetDatabase::Key(m.file) + ".json";
         std::string error;
         const engine::ObjectTemplate tmpl = engine::AssetDatabase::LoadTemplate(m.file, &error);
         if (!tmpl) {
-            issues.push_back(error.empty() ? file + ": does not load" : error);
+            problems.push_back(error.empty() ? file + ": does not load" : error);
             continue;
         }
-        MapChecker checker{file, issues};
+        MapChecker checker{file, problems};
         const engine::GameObject& root = *tmpl.root();
         const auto* lmm = root.GetComponent<Script::LevelMapManager>();
         if (!lmm) {
-            checker.Issue(file, "the root object \"" + root.name + "\" has no LevelMapManager");
+            checker.Problem(file, "the root object \"" + root.name + "\" has no LevelMapManager");
         } else if (!lmm->setting) {
-            checker.Issue(file, "LevelMapManager.setting names no LevelSettings");
+            checker.Problem(file, "LevelMapManager.setting names no LevelSettings");
         } else {
             checker.Settings(*lmm->setting);
         }
         checker.Walk(root, root.name);
     }
-    return issues;
+    return problems;
 }
 
 std::vector<double> LevelCheck::Aims(int count) {
@@ -341,7 +341,7 @@ int LevelCheck::Run(const CommandLine& cl, const std::string& program) {
 
     // 1. The files: every map the scene lists, every reference and value.
     std::vector<ShippedMap> maps;
-    std::vector<std::string> issues;
+    std::vector<std::string> problems;
     {
         CommandLine setup = cl;
         setup.mode = CommandLine::Mode::Autoplay;
@@ -356,13 +356,13 @@ int LevelCheck::Run(const CommandLine& cl, const std::string& program) {
             Quiet() { engine::Debug::SetEchoToStderr(false); }
             ~Quiet() { engine::Debug::SetEchoToStderr(true); }
         } quiet;
-        maps = ListMaps(issues);
-        const std::vector<std::string> more = ValidateMaps(maps);
-        issues.insert(issues.end(), more.begin(), more.end());
+        maps = ListMaps(problems);
+        const std::vector<std::string> found = ValidateMaps(maps);
+        problems.insert(problems.end(), found.begin(), found.end());
     }
-    if (!issues.empty()) {
-        for (const std::string& i : issues) std::fprintf(stderr, "check-levels: %s\n", i.c_str());
-        std::fprintf(stderr, "check-levels: %zu problem(s) in the map files; nothing was played\n", issues.size());
+    if (!problems.empty()) {
+        for (const std::string& i : problems) std::fprintf(stderr, "check-levels: %s\n", i.c_str());
+        std::fprintf(stderr, "check-levels: %zu problem(s) in the map files; nothing was played\n", problems.size());
         return 1;
     }
 

@@ -21,8 +21,8 @@ struct ShippedMap {
 class LevelCheck {
 public:
     /// The maps listed by the game scene file (scenes/GameScene.json under the resources root),
-    /// normal maps first. Problems reading the list go to `issues`.
-    static std::vector<ShippedMap> ListMaps(std::vector<std::string>& issues);
+    /// normal maps first. Problems reading the list go to `problems`.
+    static std::vector<ShippedMap> ListMaps(std::vector<std::string>& problems);
 
     /// Every problem of the maps' files and values, each naming the file and the field: a map
     /// file or a file it refers to that does not load (a missing template or asset), a map without

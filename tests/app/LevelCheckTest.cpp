@@ -68,17 +68,17 @@ protected:
     }
 
     /// The file check's findings on the assets at `assets`.
-    std::vector<std::string> Issues(const fs::path& assets, std::vector<ShippedMap>* listed = nullptr) {
+    std::vector<std::string> Problems(const fs::path& assets, std::vector<ShippedMap>* listed = nullptr) {
         CommandLine cl = Line(assets);
         cl.mode = CommandLine::Mode::Autoplay;
         GameApp app(cl);
         EXPECT_TRUE(app.SetUp());
-        std::vector<std::string> issues;
-        const std::vector<ShippedMap> maps = LevelCheck::ListMaps(issues);
+        std::vector<std::string> problems;
+        const std::vector<ShippedMap> maps = LevelCheck::ListMaps(problems);
         const std::vector<std::string> more = LevelCheck::ValidateMaps(maps);
-        issues.insert(issues.end(), more.begin(), more.end());
+        problems.insert(problems.end(), more.begin(), more.end());
         if (listed) *listed = maps;
-        return issues;
+        return problems;
     }
 
     fs::path root;
@@ -92,8 +92,8 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 TEST_F(LevelCheckFiles, TheShippedMapsPassTheFileCheckAndBothSetsAreListed) {
     std::vector<ShippedMap> maps;
-    const std::vector<std::string> issues = Issues(PEGFALL_SOURCE_ASSETS, &maps);
-    EXPECT_TRUE(issues.empty()) << Joined(issues);
+    const std::vector<std::string> problems = Problems(PEGFALL_SOURCE_ASSETS, &maps);
+    EXPECT_TRUE(problems.empty()) << Joined(problems);
     std::set<bool> sets;
     for (const ShippedMap& m : maps) {
         sets.insert(m.cpi);
@@ -162,15 +162,15 @@ TEST_F(LevelCheckFiles, ABrokenMapFileFailsTheCheckNamingTheFileAndTheField) {
         SCOPED_TRACE(c.name);
         const fs::path assets = CopyAssets();
         c.breakIt(assets);
-        const std::vector<std::string> issues = Issues(assets);
-        ASSERT_FALSE(issues.empty());
+        const std::vector<std::string> problems = Problems(assets);
+        ASSERT_FALSE(problems.empty());
         bool named = false;
-        for (const std::string& line : issues) {
+        for (const std::string& line : problems) {
             bool all = true;
             for (const std::string& s : c.said) all = all && line.find(s) != std::string::npos;
             named = named || all;
         }
-        EXPECT_TRUE(named) << Joined(issues);
+        EXPECT_TRUE(named) << Joined(problems);
 
         // The command says the same and fails before it plays anything.
         ::testing::internal::CaptureStderr();

@@ -189,9 +189,9 @@ TEST_F(Replays, EveryShippedMapReplaysToItsGoldenHash) {
         CommandLine cl = Line(CommandLine::Mode::Autoplay);
         GameApp app(cl);
         ASSERT_TRUE(app.SetUp());
-        std::vector<std::string> issues;
-        maps = LevelCheck::ListMaps(issues);
-        ASSERT_TRUE(issues.empty());
+        std::vector<std::string> problems;
+        maps = LevelCheck::ListMaps(problems);
+        ASSERT_TRUE(problems.empty());
     }
     ASSERT_FALSE(maps.empty());
     for (const ShippedMap& m : maps) {
