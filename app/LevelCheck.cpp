@@ -279,7 +279,8 @@ bool Spawn(Worker& w, const std::vector<Job>& jobs, const CommandLine& cl, const
     for (const Job& j : jobs) list.push_back(j.spec);
     if (!engine::AtomicFile::Write(w.batchFile, engine::DumpJson(list))) return false;
     int fds[2];
-    if (pipe(fds) != 0) return false;
+    // Close-on-exec: no worker holds another worker's pipe (the dup2 below clears it on stdout).
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, fds[1], STDOUT_FILENO);
@@ -453,7 +454,9 @@ int LevelCheck::Run(const CommandLine& cl, const std::string& program) {
                     const std::string line = w.buffer.substr(0, nl);
                     w.buffer.erase(0, nl + 1);
                     const engine::JsonParseResult parsed = engine::JsonParser::Parse(line, "worker output");
-                    if (!parsed.ok || !parsed.value.is_object() || !parsed.value.contains("run")) continue;
+                    if (!parsed.ok || !parsed.value.is_object() || !parsed.value.contains("run") ||
+                        !parsed.value["run"].is_number_unsigned())
+                        continue;
                     const std::size_t at = parsed.value["run"].get<std::size_t>();
                     if (at >= w.jobs.size() || at != w.done) continue;
                     LevelRun& r = runs[static_cast<std::size_t>(w.jobs[at].run)];
