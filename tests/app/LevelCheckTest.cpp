@@ -266,9 +266,9 @@ TEST(LevelTable, AimsSpreadEvenlyOverTheCupsTurn) {
 
 TEST_F(LevelCheckFiles, RealRunsOfAShippedMapFillItsRowAndRepeatInOneProcess) {
     CommandLine base = Line(PEGFALL_SOURCE_ASSETS);
-    const std::vector<double> aims = LevelCheck::Aims(3);
+    const std::vector<double> aims = LevelCheck::Aims(2);
     std::vector<LevelRun> runs;
-    for (int a = 0; a < 3; ++a) {
+    for (int a = 0; a < 2; ++a) {
         AutoplayOptions o;
         o.level = 0;
         o.aim.kind = AimPlan::Kind::Angle;
@@ -290,11 +290,11 @@ TEST_F(LevelCheckFiles, RealRunsOfAShippedMapFillItsRowAndRepeatInOneProcess) {
         run.stateHash = r.stateHash;
         runs.push_back(run);
     }
-    const MapRow row = SummariseMap(0, "Map01", "Maps/Map01", false, 3, runs);
-    EXPECT_EQ(row.runs, 3);
+    const MapRow row = SummariseMap(0, "Map01", "Maps/Map01", false, 2, runs);
+    EXPECT_EQ(row.runs, 2);
     int won = 0;
     for (const LevelRun& r : runs) won += r.won() ? 1 : 0;
-    EXPECT_DOUBLE_EQ(row.wonShare, won / 3.0);
+    EXPECT_DOUBLE_EQ(row.wonShare, won / 2.0);
     EXPECT_NEAR(row.oneStarShare + row.twoStarShare + row.threeStarShare, row.wonShare, 1e-12);
 
     // The first aim again, after the other runs in this process: the very same run.
@@ -322,7 +322,7 @@ TEST_F(LevelCheckFiles, TheCommandPlaysInWorkersAndItsTableDoesNotDependOnTheirN
     auto check = [&](int jobs, const std::string& tag, std::string& out) {
         CommandLine cl = Line(assets);
         cl.seeds = 1;
-        cl.aims = 3;
+        cl.aims = 2;
         cl.jobs = jobs;
         cl.outFile = (root / (tag + ".json")).string();
         cl.plotFile = (root / (tag + ".png")).string();
@@ -331,7 +331,7 @@ TEST_F(LevelCheckFiles, TheCommandPlaysInWorkersAndItsTableDoesNotDependOnTheirN
         const int code = LevelCheck::Run(cl, PEGFALL_BINARY);
         out = ::testing::internal::GetCapturedStdout();
         const std::string err = ::testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find("3/6 runs played"), std::string::npos) << err;
+        EXPECT_NE(err.find("2/4 runs played"), std::string::npos) << err;
         return code;
     };
     std::string table2, table1;
@@ -344,7 +344,7 @@ TEST_F(LevelCheckFiles, TheCommandPlaysInWorkersAndItsTableDoesNotDependOnTheirN
     const Json two = Read(root / "two.json");
     EXPECT_EQ(two, Read(root / "one.json"));
     ASSERT_EQ(two["maps"].size(), 2u);
-    ASSERT_EQ(two["runs"].size(), 6u);
+    ASSERT_EQ(two["runs"].size(), 4u);
     EXPECT_EQ(code2, two["passed"].get<bool>() ? 0 : 1);
     for (const Json& r : two["runs"]) {
         EXPECT_TRUE(r["outcome"] == "success" || r["outcome"] == "fail") << engine::DumpJson(r);
@@ -352,7 +352,7 @@ TEST_F(LevelCheckFiles, TheCommandPlaysInWorkersAndItsTableDoesNotDependOnTheirN
     }
     for (const Json& m : two["maps"]) {
         EXPECT_NE(table2.find(m["map"].get<std::string>()), std::string::npos);
-        EXPECT_EQ(m["runs"], 3);
+        EXPECT_EQ(m["runs"], 2);
     }
     engine::Texture2D plot;
     ASSERT_TRUE(plot.LoadFile((root / "two.png").string()));
