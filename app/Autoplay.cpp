@@ -5,11 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <random>
+#include <stdlib.h>
 
 #include "app/GameApp.h"
+#include "app/RunRecord.h"
+#include "app/StateHash.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -22,9 +26,12 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/Screen.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsWorld2D.h"
 #include "engine/render/Screenshot.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Json.h"
+#include "game/gameplay/ball/Ball.h"
 #include "game/gameplay/input/InputManager.h"
 #include "game/gameplay/level/LevelMapManager.h"
 #include "game/gameplay/level/PegfallManager.h"
@@ -112,6 +119,11 @@ std::string AutoplayResult::ToJson() const {
     j["errors"] = errors;
     j["gameSeconds"] = toMs(gameSeconds);
     j["frames"] = frames;
+    j["meanBalls"] = std::round(meanBalls * 1000.0) / 1000.0;
+    j["peakBalls"] = peakBalls;
+    j["framesOverBudget"] = framesOverBudget;
+    j["peakTouchingPairs"] = peakTouchingPairs;
+    j["stateHash"] = stateHash;
     if (!error.empty()) j["error"] = error;
     return engine::DumpJson(j);
 }
@@ -250,7 +262,10 @@ Script::PegfallManager* Autoplay::OpenGameScene(GameApp& app, std::string& error
 AutoplayResult Autoplay::Play(GameApp& app, const AutoplayOptions& options) {
     using engine::Time;
     AutoplayResult r;
-    r.aim = options.inputFile.empty() ? options.aim.ToString() : "input:" + options.inputFile;
+    const bool scripted = options.scripted || !options.inputFile.empty();
+    r.aim = !options.aimLabel.empty() ? options.aimLabel
+            : options.inputFile.empty() ? options.aim.ToString()
+                                        : "input:" + options.inputFile;
     engine::Engine& eng = app.engine();
 
     const int logId = engine::Debug::AddListener([&r](const std::string& text, const std::string&, engine::LogType type) {
@@ -314,7 +329,7 @@ AutoplayResult Autoplay::Play(GameApp& app, const AutoplayOptions& options) {
     // falls back to the manager's start operation.
     double t0 = -1.0;
     auto state = [&] { return manager->gameState->CurrentState.Value(); };
-    if (options.inputFile.empty()) {
+    if (!scripted) {
         if (options.tapToStart) {
             using T = engine::InputEvent::Type;
             const Vector2 centre{engine::Screen::width() * 0.5f, engine::Screen::height() * 0.45f};
@@ -332,10 +347,33 @@ AutoplayResult Autoplay::Play(GameApp& app, const AutoplayOptions& options) {
     InputManager* input = InputManager::Instance.get();
     const std::vector<double> targets = BurstTargets(options.aim, options.seed);
     const bool swipe = options.aim.kind == AimPlan::Kind::Swipe;
-    if (swipe && input && input->shootingType != InputManager::ShootingType::SWIPE) input->OnShootMethodChanged(true);
+    if (!scripted && swipe && input && input->shootingType != InputManager::ShootingType::SWIPE) {
+        r.swipeAtFrame = Time::frameCount;
+        input->OnShootMethodChanged(true);
+    }
     const int perBurst = std::max(1, r.ballLimit / static_cast<int>(targets.size()));
     std::size_t burst = 0;
-    bool aiming = options.inputFile.empty();
+    bool aiming = !scripted;
+    // Load figures: balls on the board until the decision, physics work until the end.
+    int64_t boardFrames = 0;
+    double ballSum = 0.0;
+    auto measure = [&] {
+        if (t0 < 0) return;
+        if (state() != GameState::GameOver) {
+            int live = 0;
+            for (const auto& ball : manager->BallList()) {
+                if (ball && ball->gameObject()->activeInHierarchy()) ++live;
+            }
+            ++boardFrames;
+            ballSum += live;
+            r.peakBalls = std::max(r.peakBalls, live);
+        }
+        if (const engine::PhysicsWorld2D* world = engine::Physics2D::existingWorld()) {
+            const int pairs = world->touchingPairCount();
+            r.peakTouchingPairs = std::max(r.peakTouchingPairs, pairs);
+            if (pairs > AutoplayResult::kTouchingPairBudget) ++r.framesOverBudget;
+        }
+    };
     int shotsAtBurstStart = 0;
     int lastLeft = -1;
 
@@ -405,9 +443,16 @@ AutoplayResult Autoplay::Play(GameApp& app, const AutoplayOptions& options) {
                 }
             }
         }
+        if (options.swipeAtFrame >= 0 && r.swipeAtFrame < 0 && Time::frameCount >= options.swipeAtFrame && input) {
+            r.swipeAtFrame = Time::frameCount;
+            input->OnShootMethodChanged(true);
+        }
         step();
+        measure();
     }
 
+    r.meanBalls = boardFrames > 0 ? ballSum / static_cast<double>(boardFrames) : 0.0;
+    r.stateHash = HashToHex(GameStateHash());
     r.stars = manager->globalLevelData->obtainStarCount;
     r.score = manager->globalLevelData->score;
     if (input && input->scoreValue) r.finalScore = input->scoreValue->RuntimeValue;
@@ -437,6 +482,7 @@ AutoplayResult Autoplay::Play(GameApp& app, const AutoplayOptions& options) {
 
 int Autoplay::Run(GameApp& app) {
     const CommandLine& cl = app.commandLine();
+    if (!cl.batchFile.empty()) return RunBatch(cl);
     std::string error;
     const auto aim = AimPlan::Parse(cl.aim, error);
     if (!aim) {
@@ -444,6 +490,20 @@ int Autoplay::Run(GameApp& app) {
         return 2;
     }
     if (!app.SetUp()) return 1;
+    // --record: the stored progress the run starts from and every input event it makes.
+    std::optional<RunRecord> record;
+    std::optional<InputRecorder> recorder;
+    if (!cl.recordFile.empty()) {
+        record.emplace();
+        record->kind = "autoplay";
+        record->seed = cl.seed;
+        record->level = cl.level;
+        record->cpi = cl.cpi;
+        record->aim = aim->ToString();
+        record->maxSeconds = cl.maxSeconds;
+        record->SnapshotDataFolder(engine::Application::persistentDataPath());
+        recorder.emplace();
+    }
     AutoplayOptions o;
     o.level = cl.level;
     o.aim = *aim;
@@ -452,11 +512,150 @@ int Autoplay::Run(GameApp& app) {
     o.inputFile = cl.inputFile;
     o.cpiMaps = cl.cpi;
     const AutoplayResult r = Autoplay::Play(app, o);
+    if (record) {
+        record->events = recorder->events();
+        recorder.reset();
+        record->swipeAtFrame = r.swipeAtFrame;
+        record->frames = engine::Time::frameCount;
+        record->result = engine::Json::parse(r.ToJson());
+        record->hash = r.stateHash;
+    }
     const bool shot = app.FinishScreenshot();
     std::printf("%s\n", r.ToJson().c_str());
     std::fflush(stdout);
+    if (record) {
+        if (!record->Save(cl.recordFile, error)) {
+            std::fprintf(stderr, "pegfall: the run could not be recorded: %s\n", error.c_str());
+            return 1;
+        }
+    }
     if (!r.completed || !shot) return 1;
     return r.saved ? 0 : 3;
+}
+
+}  // namespace pegfall
+
+namespace pegfall {
+
+namespace {
+
+/// A fresh folder under the system's temporary folder; removed with this object.
+struct TempFolder {
+    std::string path;
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pegfall-run-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+}  // namespace
+
+AutoplayResult Autoplay::PlayFresh(const CommandLine& base, const AutoplayOptions& options) {
+    TempFolder data;
+    CommandLine cl = base;
+    cl.mode = CommandLine::Mode::Autoplay;
+    cl.headless = true;
+    cl.seed = options.seed;
+    cl.dataDir = data.path;
+    cl.logFile.clear();
+    cl.inputFile.clear();
+    cl.screenshotFile.clear();
+    cl.recordFile.clear();
+    cl.batchFile.clear();
+    AutoplayResult r;
+    if (data.path.empty()) {
+        r.error = "no temporary data folder could be made";
+        return r;
+    }
+    // The profile lives in memory across engines: read it again from the fresh folder, as a
+    // new start would, and let the next run do the same.
+    Moravel::Core::User::Unload();
+    struct UnloadAfter {
+        ~UnloadAfter() { Moravel::Core::User::Unload(); }
+    } unloadAfter;
+    GameApp app(cl);
+    if (!app.SetUp()) {
+        r.error = "the game could not be set up (see the log)";
+        return r;
+    }
+    return Play(app, options);
+}
+
+std::optional<std::vector<AutoplayOptions>> Autoplay::ParseBatch(const std::string& text, const std::string& source,
+                                                                 std::string& error) {
+    const engine::JsonParseResult parsed = engine::JsonParser::Parse(text, source);
+    if (!parsed.ok) {
+        error = parsed.error;
+        return std::nullopt;
+    }
+    if (!parsed.value.is_array()) {
+        error = source + ": expected a JSON list of runs";
+        return std::nullopt;
+    }
+    std::vector<AutoplayOptions> runs;
+    int index = 0;
+    for (const engine::Json& j : parsed.value) {
+        ++index;
+        auto fail = [&](const std::string& what) {
+            error = source + ": run " + std::to_string(index) + ": " + what;
+            return std::nullopt;
+        };
+        if (!j.is_object()) return fail("expected an object");
+        AutoplayOptions o;
+        if (j.contains("level")) {
+            if (!j["level"].is_number_integer() || j["level"].get<int>() < 0) return fail("\"level\" must be a level index >= 0");
+            o.level = j["level"].get<int>();
+        }
+        if (j.contains("cpi")) {
+            if (!j["cpi"].is_boolean()) return fail("\"cpi\" must be true or false");
+            o.cpiMaps = j["cpi"].get<bool>();
+        }
+        if (j.contains("aim")) {
+            if (!j["aim"].is_string()) return fail("\"aim\" must be a text such as \"angle:-20\"");
+            std::string why;
+            const auto aim = AimPlan::Parse(j["aim"].get<std::string>(), why);
+            if (!aim) return fail(why);
+            o.aim = *aim;
+        }
+        if (j.contains("seed")) {
+            if (!j["seed"].is_number_unsigned()) return fail("\"seed\" must be a whole number >= 0");
+            o.seed = j["seed"].get<uint64_t>();
+        }
+        if (j.contains("maxSeconds")) {
+            if (!j["maxSeconds"].is_number() || j["maxSeconds"].get<double>() <= 0) return fail("\"maxSeconds\" must be > 0");
+            o.maxSeconds = j["maxSeconds"].get<double>();
+        }
+        runs.push_back(o);
+    }
+    return runs;
+}
+
+int Autoplay::RunBatch(const CommandLine& cl) {
+    std::string error;
+    const auto text = engine::AtomicFile::Read(cl.batchFile);
+    if (!text) {
+        std::fprintf(stderr, "pegfall: the batch file %s cannot be read\n", cl.batchFile.c_str());
+        return 2;
+    }
+    const auto runs = ParseBatch(*text, cl.batchFile, error);
+    if (!runs) {
+        std::fprintf(stderr, "pegfall: %s\n", error.c_str());
+        return 2;
+    }
+    for (std::size_t i = 0; i < runs->size() && !engine::Application::quitRequested(); ++i) {
+        const AutoplayResult r = PlayFresh(cl, (*runs)[i]);
+        engine::Json j = engine::Json::parse(r.ToJson());
+        j["run"] = i;
+        j["seed"] = (*runs)[i].seed;
+        j["completed"] = r.completed;
+        std::printf("%s\n", engine::DumpJson(j).c_str());
+        std::fflush(stdout);
+    }
+    return 0;
 }
 
 }  // namespace pegfall

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.h"
+
 namespace Script {
 class PegfallManager;
 }
@@ -46,6 +48,12 @@ struct AutoplayOptions {
     /// Start the level by tapping the waiting board (true), or by calling OnGameStart directly
     /// when the scene has no start control.
     bool tapToStart = true;
+    /// The engine's input system already holds a script to play (a replay): no tap, no aiming.
+    bool scripted = false;
+    /// The aim named in the result instead of the plan's (a replay names the recorded one).
+    std::string aimLabel;
+    /// A replay of a swipe plan: switch the shooter to swipe aiming before this frame.
+    int64_t swipeAtFrame = -1;
 };
 
 /// What happened in one autoplay run. Times are game seconds since the start control.
@@ -85,6 +93,23 @@ struct AutoplayResult {
     /// Game seconds simulated in the whole run (loading and waiting included) and frames run.
     double gameSeconds = 0.0;
     int64_t frames = 0;
+    /// Live balls on the board per frame, from the start to the decision: mean and peak.
+    double meanBalls = 0.0;
+    int peakBalls = 0;
+    /// Frames of the played run (start to end) whose physics load went over the frame budget:
+    /// more than kTouchingPairBudget touching collider pairs. A count of the simulation's own
+    /// work, so the same run gives the same figure on any machine (wall time would not). For
+    /// scale: the game scene at its 750-ball cap holds about 2,660 touching pairs, and its whole
+    /// frame takes about 8 ms without drawing and 21 ms with software drawing on the desktop
+    /// build machine (bench_game_frame); 1,500 pairs is about 420 piled balls, leaving room for
+    /// a phone that is slower than that machine.
+    int framesOverBudget = 0;
+    int peakTouchingPairs = 0;
+    static constexpr int kTouchingPairBudget = 1500;
+    /// Frame before which the shooter was switched to swipe aiming (-1: never), for replays.
+    int64_t swipeAtFrame = -1;
+    /// GameStateHash() when the run ended, 16 hex digits.
+    std::string stateHash;
 
     /// One JSON object with every figure above.
     std::string ToJson() const;
@@ -110,6 +135,19 @@ public:
     /// line. 0 when the run completed, 1 when it could not be set up or ran out of time, 2 for a
     /// bad --aim, 3 when it completed but a save failed.
     static int Run(GameApp& app);
+
+    /// Plays one run in a GameApp of its own, made from `base` with the run's seed and a fresh,
+    /// empty data folder (removed afterwards), so the run starts as on a new installation and
+    /// comes out the same in whatever process, and after whatever runs, it is played.
+    static AutoplayResult PlayFresh(const CommandLine& base, const AutoplayOptions& options);
+
+    /// "pegfall autoplay --batch FILE": every run of FILE, each through PlayFresh, one JSON result
+    /// line per run on stdout (with its "run" index). 0 when the file was read (whatever the runs
+    /// did), 2 when it is not a list of runs.
+    static int RunBatch(const CommandLine& cl);
+    /// The runs of a batch file: a JSON list of {"level", "cpi", "aim", "seed", "maxSeconds"}.
+    static std::optional<std::vector<AutoplayOptions>> ParseBatch(const std::string& text, const std::string& source,
+                                                                  std::string& error);
 };
 
 }  // namespace pegfall

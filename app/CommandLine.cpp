@@ -26,6 +26,9 @@ bool ParseNumber(const std::string& text, T& out) {
 std::string CommandLine::Usage() {
     return "usage: pegfall [options]\n"
            "       pegfall autoplay --level N [--aim angle:DEG | swipe:X | sweep | random] [--cpi] [options]\n"
+           "       pegfall autoplay --batch FILE [options]\n"
+           "       pegfall check-levels [--seeds N] [--aims K] [--jobs J] [--out FILE.json|.csv] [--plot FILE.png]\n"
+           "       pegfall replay FILE\n"
            "\n"
            "options:\n"
            "  --help               this text\n"
@@ -41,7 +44,17 @@ std::string CommandLine::Usage() {
            "  --scene NAME         start from this scene instead of the first of the build list\n"
            "  --assets DIR         packed resources folder (default: the one beside the program)\n"
            "  --max-seconds T      autoplay: give up after T seconds of game time (default 120)\n"
-           "  --cpi                autoplay: play the CPI test maps instead of the normal ones\n";
+           "  --cpi                autoplay: play the CPI test maps instead of the normal ones\n"
+           "  --record FILE        write the run (seed, level, input events by frame, result, state hash)\n"
+           "                       to FILE; `pegfall replay FILE` plays it again\n"
+           "  --batch FILE         autoplay: play each run of FILE (a JSON list of {\"level\", \"cpi\", \"aim\",\n"
+           "                       \"seed\", \"maxSeconds\"}) in this one process, one result line per run\n"
+           "  --seeds N            check-levels: seeds per aim (default 3)\n"
+           "  --aims K             check-levels: aims spread over the cup's turn (default 9)\n"
+           "  --jobs J             check-levels: worker processes (default: one per core)\n"
+           "  --out FILE           check-levels: also write the table as JSON (.json) or CSV (.csv)\n"
+           "  --plot FILE          check-levels: draw the star shares per map as a PNG\n"
+           "  --list-maps          check-levels: list the shipped maps (set, level index, name, file) and stop\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -51,6 +64,19 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         cl.mode = Mode::Autoplay;
         cl.headless = true;
         i = 1;
+    } else if (!args.empty() && args[0] == "check-levels") {
+        cl.mode = Mode::CheckLevels;
+        cl.headless = true;
+        i = 1;
+    } else if (!args.empty() && args[0] == "replay") {
+        cl.mode = Mode::Replay;
+        cl.headless = true;
+        if (args.size() < 2 || args[1].rfind("--", 0) == 0) {
+            error = "replay needs the recorded file: pegfall replay FILE";
+            return std::nullopt;
+        }
+        cl.replayFile = args[1];
+        i = 2;
     }
     auto value = [&](const std::string& flag, std::string& out) {
         if (i + 1 >= args.size()) {
@@ -67,6 +93,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.mode = Mode::Help;
         } else if (a == "--headless") {
             cl.headless = true;
+        } else if (a == "--list-maps") {
+            cl.listMaps = true;
         } else if (a == "--cpi") {
             cl.cpi = true;
         } else if (a == "--frames") {
@@ -101,6 +129,22 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.level = n;
+        } else if (a == "--seeds" || a == "--aims" || a == "--jobs") {
+            int n = 0;
+            if (!value(a, v)) return std::nullopt;
+            if (!ParseNumber(v, n) || n < 1 || n > 10000) {
+                error = a + " takes a whole number from 1 to 10000, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            (a == "--seeds" ? cl.seeds : a == "--aims" ? cl.aims : cl.jobs) = n;
+        } else if (a == "--record") {
+            if (!value(a, cl.recordFile)) return std::nullopt;
+        } else if (a == "--batch") {
+            if (!value(a, cl.batchFile)) return std::nullopt;
+        } else if (a == "--out") {
+            if (!value(a, cl.outFile)) return std::nullopt;
+        } else if (a == "--plot") {
+            if (!value(a, cl.plotFile)) return std::nullopt;
         } else if (a == "--data-dir") {
             if (!value(a, cl.dataDir)) return std::nullopt;
         } else if (a == "--log") {
@@ -119,6 +163,22 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
         }
+    }
+    if (!cl.batchFile.empty() && cl.mode != Mode::Autoplay) {
+        error = "--batch belongs to autoplay: pegfall autoplay --batch FILE";
+        return std::nullopt;
+    }
+    if (!cl.batchFile.empty() && !cl.recordFile.empty()) {
+        error = "--record records one run; it does not go with --batch";
+        return std::nullopt;
+    }
+    if (cl.listMaps && cl.mode != Mode::CheckLevels) {
+        error = "--list-maps belongs to check-levels";
+        return std::nullopt;
+    }
+    if (cl.mode == Mode::CheckLevels && !cl.recordFile.empty()) {
+        error = "--record records one run; check-levels plays many";
+        return std::nullopt;
     }
     return cl;
 }

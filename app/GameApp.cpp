@@ -5,10 +5,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <filesystem>
 #include <thread>
 
 #include "app/Autoplay.h"
+#include "app/LevelCheck.h"
+#include "app/Replay.h"
+#include "app/RunRecord.h"
+#include "app/StateHash.h"
 #include "app/BuildList.h"
 #include "app/GameTypes.h"
 #include "engine/audio/AudioSystem.h"
@@ -104,9 +109,12 @@ bool GameApp::SetUp() {
 
     EngineRuntime::Install(*engine_);
     InputSystem* input = InputSystem::Install(*engine_);
+    input_ = input;
     UiSystem::Install(*engine_);
     WindowOptions wo;
     wo.headless = !windowed_;
+    wo.width = cl_.screenWidth;
+    wo.height = cl_.screenHeight;
     if (!RenderSystem::Install(*engine_, wo)) Debug::LogError("No video output could be opened; running without drawing");
     AudioOptions ao;
     ao.headless = !windowed_;
@@ -131,6 +139,19 @@ int GameApp::RunFrames() {
     using Clock = std::chrono::steady_clock;
     const float fixedFrame = 1.0f / 60.0f;
     int64_t frames = 0;
+    // --record: the input as it arrives and every frame's length; written when the run ends.
+    std::optional<RunRecord> record;
+    std::optional<InputRecorder> recorder;
+    if (!cl_.recordFile.empty()) {
+        record.emplace();
+        record->kind = "play";
+        record->seed = cl_.seed;
+        record->scene = cl_.scene;
+        record->screenWidth = cl_.screenWidth;
+        record->screenHeight = cl_.screenHeight;
+        record->dataFiles = recordedData_;
+        recorder.emplace();
+    }
     auto last = Clock::now();
     for (;;) {
         if (Application::quitRequested()) break;
@@ -152,6 +173,7 @@ int GameApp::RunFrames() {
             float dt = std::chrono::duration<float>(now - last).count();
             last = now;
             engine_->Frame(dt);
+            if (record) record->AddFrame(dt);
             // With vsync the present already paces us; without it, keep to about 60 fps.
             const auto spent = Clock::now() - now;
             const auto budget = std::chrono::microseconds(16'000);
@@ -161,13 +183,26 @@ int GameApp::RunFrames() {
             // to a frame's length of real time between frames, as a windowed run would.
             if (WebRequests::RunningCount() > 0) WebRequests::WaitForActivity(16);
             engine_->Frame(fixedFrame);
+            if (record) record->AddFrame(fixedFrame);
         }
         ++frames;
     }
+    if (record) {
+        record->events = recorder->events();
+        record->result = Summary(frames);
+        record->hash = HashToHex(GameStateHash());
+        recorder.reset();
+    }
     const bool shot = FinishScreenshot();
-    Scene* s = SceneManager::GetActiveScene();
-    std::printf("pegfall: %lld frames, %.2f s of game time, scene \"%s\", %s\n", static_cast<long long>(frames), Time::time,
-                s ? s->name().c_str() : "(none)", windowed_ ? "windowed" : "headless");
+    std::printf("pegfall: %s, %s\n", Summary(frames).c_str(), windowed_ ? "windowed" : "headless");
+    if (record) {
+        std::printf("state hash: %s\n", record->hash.c_str());
+        std::string error;
+        if (!record->Save(cl_.recordFile, error)) {
+            std::fprintf(stderr, "pegfall: the run could not be recorded: %s\n", error.c_str());
+            return 1;
+        }
+    }
     if (const int failed = SceneManager::FailedLoadCount(); failed > 0) {
         std::fprintf(stderr, "pegfall: %d scene load(s) failed (see the log)\n", failed);
         return 1;
@@ -195,9 +230,31 @@ bool GameApp::FinishScreenshot() {
     return false;
 }
 
+std::string GameApp::Summary(int64_t frames) {
+    using namespace engine;
+    const Scene* s = SceneManager::GetActiveScene();
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "%lld frames, %.2f s of game time, scene \"%s\"", static_cast<long long>(frames), Time::time,
+                  s ? s->name().c_str() : "(none)");
+    return buf;
+}
+
+bool GameApp::RunRecordedFrames(int64_t frames, const std::function<float(int64_t)>& frameLength) {
+    if (!LoadFirstScene()) return false;
+    for (int64_t i = 0; i < frames && !engine::Application::quitRequested(); ++i) engine_->Frame(frameLength(i));
+    return true;
+}
+
 int GameApp::Run() {
     if (cl_.mode == CommandLine::Mode::Autoplay) return Autoplay::Run(*this);
+    if (cl_.mode == CommandLine::Mode::Replay) return Replay::Run(cl_);
+    if (cl_.mode == CommandLine::Mode::CheckLevels) return LevelCheck::Run(cl_);
     if (!SetUp()) return 1;
+    if (!cl_.recordFile.empty()) {
+        RunRecord snapshot;
+        snapshot.SnapshotDataFolder(engine::Application::persistentDataPath());
+        recordedData_ = snapshot.dataFiles;
+    }
     if (!LoadFirstScene()) return 1;
     const int rc = RunFrames();
     // Quitting writes what changed in the profile since its last write.

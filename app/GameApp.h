@@ -1,10 +1,15 @@
 #pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "app/CommandLine.h"
 
 namespace engine {
 class Engine;
+class InputSystem;
 }
 
 namespace pegfall {
@@ -31,6 +36,13 @@ public:
     /// checks that the asked screenshot was written. False, with the reason on stderr, when it
     /// was not (its time never came, or the file could not be written).
     bool FinishScreenshot();
+    /// The input system set up by SetUp() (nullptr before).
+    engine::InputSystem* inputSystem() const { return input_; }
+    /// A replay of a recorded plain run: loads the first scene and runs the recorded frames with
+    /// their lengths. False when the first scene could not be loaded.
+    bool RunRecordedFrames(int64_t frames, const std::function<float(int64_t)>& frameLength);
+    /// The summary of a plain run: frames, game time and the scene shown.
+    static std::string Summary(int64_t frames);
 
 private:
     bool LoadFirstScene();
@@ -39,6 +51,8 @@ private:
     CommandLine cl_;
     std::unique_ptr<engine::Engine> engine_;
     bool windowed_ = false;
+    engine::InputSystem* input_ = nullptr;
+    std::map<std::string, std::string> recordedData_;
 };
 
 }  // namespace pegfall

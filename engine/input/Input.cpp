@@ -52,6 +52,11 @@ InputState& S() {
     return s;
 }
 
+std::function<void(const InputEvent&)>& PostObserver() {
+    static std::function<void(const InputEvent&)> observer;
+    return observer;
+}
+
 bool Has(const std::vector<int64_t>& v, int64_t x) { return std::find(v.begin(), v.end(), x) != v.end(); }
 
 int64_t ChannelOf(const InputEvent& e) {
@@ -302,10 +307,17 @@ void Input::BeginFrame() {
     s.blocked.clear();
     std::vector<InputEvent> held = std::move(s.deferred);
     s.deferred.clear();
-    for (const InputEvent& e : held) Post(e);
+    for (const InputEvent& e : held) PostNow(e);
 }
 
+void Input::SetPostObserver(std::function<void(const InputEvent&)> observer) { PostObserver() = std::move(observer); }
+
 void Input::Post(const InputEvent& e) {
+    if (PostObserver()) PostObserver()(e);
+    PostNow(e);
+}
+
+void Input::PostNow(const InputEvent& e) {
     InputState& s = S();
     const int64_t ch = ChannelOf(e);
     const bool change = ChangesState(e);

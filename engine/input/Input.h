@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,12 @@ public:
     static void Post(const InputEvent& e);
     /// Forgets everything (fingers, buttons, keys, held-back events).
     static void Reset();
+    /// Called with every event handed to Post (once, not again when a held-back event is
+    /// delivered in the next frame): how a run's input is recorded for replay. Empty: none.
+    static void SetPostObserver(std::function<void(const InputEvent&)> observer);
+
+private:
+    static void PostNow(const InputEvent& e);
 };
 
 }  // namespace engine

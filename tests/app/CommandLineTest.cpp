@@ -26,6 +26,30 @@ TEST(CommandLine, ParsesARunAndAnAutoplay) {
     EXPECT_EQ(*ap->level, 3);
     EXPECT_EQ(ap->aim, "angle:-20");
     EXPECT_TRUE(ap->cpi);
+
+    auto check = CommandLine::Parse({"check-levels", "--seeds", "2", "--aims", "5", "--jobs", "3", "--out", "t.csv",
+                                     "--plot", "p.png", "--assets", "/a"},
+                                    err);
+    ASSERT_TRUE(check) << err;
+    EXPECT_EQ(check->mode, CommandLine::Mode::CheckLevels);
+    EXPECT_TRUE(check->headless);
+    EXPECT_EQ(check->seeds, 2);
+    EXPECT_EQ(check->aims, 5);
+    EXPECT_EQ(check->jobs, 3);
+    EXPECT_EQ(check->outFile, "t.csv");
+    EXPECT_EQ(check->plotFile, "p.png");
+
+    auto replay = CommandLine::Parse({"replay", "run.json", "--assets", "/a"}, err);
+    ASSERT_TRUE(replay) << err;
+    EXPECT_EQ(replay->mode, CommandLine::Mode::Replay);
+    EXPECT_EQ(replay->replayFile, "run.json");
+
+    auto recorded = CommandLine::Parse({"autoplay", "--level", "1", "--record", "r.json"}, err);
+    ASSERT_TRUE(recorded) << err;
+    EXPECT_EQ(recorded->recordFile, "r.json");
+    auto batch = CommandLine::Parse({"autoplay", "--batch", "b.json"}, err);
+    ASSERT_TRUE(batch) << err;
+    EXPECT_EQ(batch->batchFile, "b.json");
 }
 
 TEST(CommandLine, RejectsBadInputWithAReason) {
@@ -40,6 +64,13 @@ TEST(CommandLine, RejectsBadInputWithAReason) {
         {{"--seed", "x"}, "--seed takes"},
         {{"autoplay", "--level", "-2"}, "--level takes"},
         {{"--bogus"}, "unknown option \"--bogus\""},
+        {{"check-levels", "--seeds", "0"}, "--seeds takes a whole number from 1"},
+        {{"check-levels", "--jobs", "many"}, "--jobs takes a whole number from 1"},
+        {{"check-levels", "--record", "r.json"}, "check-levels plays many"},
+        {{"--batch", "b.json"}, "--batch belongs to autoplay"},
+        {{"autoplay", "--batch", "b.json", "--record", "r.json"}, "does not go with --batch"},
+        {{"replay"}, "replay needs the recorded file"},
+        {{"--list-maps"}, "--list-maps belongs to check-levels"},
     };
     for (const auto& c : cases) {
         std::string err;

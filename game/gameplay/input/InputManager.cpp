@@ -29,8 +29,7 @@ const int InputManager::Shoot = engine::Animator::StringToHash("Shoot");
 
 namespace {
 
-// The shooter never turns further than this from upright, either way.
-constexpr float kMaxShooterAngle = 60.0f;
+constexpr float kMaxShooterAngle = InputManager::kMaxShooterAngle;
 // Spread of a shot ball around the muzzle, world units.
 constexpr float kMuzzleSpread = 0.03f;
 // The balls left after the debug "unlimited balls" control.

@@ -30,6 +30,9 @@ public:
         SWIPE = 1,         ///< dragging slides the shooter along x, within [swipeXLimitMin, swipeXLimitMax]
     };
 
+    /// The shooter never turns further than this from upright, either way (degrees).
+    static constexpr float kMaxShooterAngle = 60.0f;
+
     InputManager() = default;
     ~InputManager() override = default;
     std::string TypeName() const override { return "InputManager"; }
