@@ -120,22 +120,22 @@ TEST_F(LevelCheckFiles, ABrokenMapFileFailsTheCheckNamingTheFileAndTheField) {
     const std::vector<BrokenFile> cases = {
         {"a missing template",
          [](const fs::path& a) {
-             Json map = Read(a / "Maps/Map01.json");
+             Json map = Read(a / "Maps/Map02.json");
              Json* zone = ChildWithTemplate(map, "Prefabs/Zones/");
              ASSERT_NE(zone, nullptr);
              (*zone)["template"] = "Prefabs/Zones/NoSuchZone";
-             Write(a / "Maps/Map01.json", map);
+             Write(a / "Maps/Map02.json", map);
          },
-         {"Maps/Map01.json", "Prefabs/Zones/NoSuchZone"}},
+         {"Maps/Map02.json", "Prefabs/Zones/NoSuchZone"}},
         {"a zone with a negative count",
          [](const fs::path& a) {
-             Json map = Read(a / "Maps/Map03.json");
+             Json map = Read(a / "Maps/Map07.json");
              Json* bomb = ChildWithTemplate(map, "BlackHoleBomb");
              ASSERT_NE(bomb, nullptr);
              (*bomb)["overrides"] = Json::parse(R"({"": {"components": {"BlackHoleBomb": {"ballOnHitCount": -2}}}})");
-             Write(a / "Maps/Map03.json", map);
+             Write(a / "Maps/Map07.json", map);
          },
-         {"Maps/Map03.json", "BlackHoleBomb.ballOnHitCount", "-2"}},
+         {"Maps/Map07.json", "BlackHoleBomb.ballOnHitCount", "-2"}},
         {"a bad goal order",
          [](const fs::path& a) {
              Json s = Read(a / "Data/Levels/Level02.json");
@@ -307,12 +307,13 @@ TEST_F(LevelCheckFiles, RealRunsOfAShippedMapFillItsRowAndRepeatInOneProcess) {
 }
 
 TEST_F(LevelCheckFiles, TheCommandPlaysInWorkersAndItsTableDoesNotDependOnTheirNumber) {
-    // A copy of the assets whose scene ships the first normal map and the CPI maps only.
+    // A copy of the assets whose scene ships the first normal map and the first CPI map only.
     const fs::path assets = CopyAssets();
     Json scene = Read(assets / "scenes/GameScene.json");
     std::function<void(Json&)> trim = [&](Json& list) {
         for (Json& o : list) {
-            if (o.value("id", "") == "maps") o["children"] = Json::array({o["children"][0]});
+            const std::string id = o.value("id", "");
+            if (id == "maps" || id == "cpiMaps") o["children"] = Json::array({o["children"][0]});
             if (o.contains("children")) trim(o["children"]);
         }
     };
