@@ -328,6 +328,11 @@ void Renderer2D::FillRect(const ScreenRect& r, const Color& c) {
     // An unrotated rectangle on whole pixels is exact without a rim (and crisp on every renderer).
     auto whole = [](float v) { return std::fabs(v - std::round(v)) < 0.01f; };
     bool crisp = t.b == 0.0f && t.c == 0.0f && whole(pts[0].x) && whole(pts[0].y) && whole(pts[2].x) && whole(pts[2].y);
+    if (crisp && c.a > 0.0f && !clipEmpty_ && std::isfinite(pts[0].x + pts[0].y + pts[2].x + pts[2].y)) {
+        const int x0 = static_cast<int>(std::lround(std::min(pts[0].x, pts[2].x))), x1 = static_cast<int>(std::lround(std::max(pts[0].x, pts[2].x)));
+        const int y0 = static_cast<int>(std::lround(std::min(pts[0].y, pts[2].y))), y1 = static_cast<int>(std::lround(std::max(pts[0].y, pts[2].y)));
+        if (backend_->FillPixelRect(*this, x0, y0, x1, y1, c)) return;
+    }
     FillScreenPolygon(pts, c, !crisp);
 }
 

@@ -48,6 +48,39 @@ bool SoftwareDrawBackend2D::BeginDirect(Renderer2D& r, Clip& clip) {
     return true;
 }
 
+// A rectangle on whole pixels (a backdrop, a panel, a fade over the screen): SDL's triangles
+// would walk every pixel of it edge by edge; a row fill or one blend per pixel does the same.
+bool SoftwareDrawBackend2D::FillPixelRect(Renderer2D& r, int x0, int y0, int x1, int y1, const Color& color) {
+    Clip clip;
+    if (!BeginDirect(r, clip)) return false;
+    x0 = std::max(x0, clip.x0), x1 = std::min(x1, clip.x1);
+    y0 = std::max(y0, clip.y0), y1 = std::min(y1, clip.y1);
+    const SDL_Color c = ToSdlColor(color);
+    if (x0 >= x1 || y0 >= y1 || c.a == 0) return true;
+    if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return false;
+    auto* base = static_cast<std::uint8_t*>(target_->pixels);
+    // Blended as the disc copies are: alpha 0..255 taken to 0..256.
+    const std::uint32_t a = static_cast<std::uint32_t>(c.a + (c.a >> 7)), keep = 256 - a;
+    const std::uint32_t sR = c.r * a, sG = c.g * a, sB = c.b * a, sA = 255 * a;
+    for (int y = y0; y < y1; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * target_->pitch);
+        if (a == 256) {
+            const std::uint32_t v = 0xFF000000u | (static_cast<std::uint32_t>(c.r) << 16) | (static_cast<std::uint32_t>(c.g) << 8) | c.b;
+            std::fill(row + x0, row + x1, v);
+            continue;
+        }
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t dst = row[x];
+            const std::uint32_t oR = (sR + ((dst >> 16) & 0xFF) * keep) >> 8, oG = (sG + ((dst >> 8) & 0xFF) * keep) >> 8,
+                                oB = (sB + (dst & 0xFF) * keep) >> 8;
+            const std::uint32_t oA = std::min<std::uint32_t>(255, (sA + (dst >> 24) * keep) >> 8);
+            row[x] = (oA << 24) | (oR << 16) | (oG << 8) | oB;
+        }
+    }
+    if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
+    return true;
+}
+
 const SoftwareDrawBackend2D::DiscMask& SoftwareDrawBackend2D::Disc(int outerQuarters, int innerQuarters) {
     const int key = outerQuarters * 4096 + innerQuarters;
     if (auto it = discs_.find(key); it != discs_.end()) return it->second;

@@ -25,6 +25,7 @@ public:
                  const Color& color) override;
     bool DrawStrip(Renderer2D& r, DrawBatch2D& batch, std::span<const Vector2> sideA, std::span<const Vector2> sideB,
                    std::span<const Color> colors) override;
+    bool FillPixelRect(Renderer2D& r, int x0, int y0, int x1, int y1, const Color& color) override;
 
 private:
     struct Clip {
