@@ -211,5 +211,48 @@ TEST_F(SoftwareStrip, PixelRectanglesMatchSdlsTriangles) {
     EXPECT_TRUE(PixelIs(At(direct, 65, 100), {255, 255, 255})) << "over the line drawn before it";
 }
 
+// Large convex shapes (panels, cards) get the software backend's own coverage fill: the picture
+// of SDL's feathered triangles, opaque or translucent, rotated, under a clip, in drawing order.
+TEST_F(SoftwareStrip, LargeConvexShapesMatchSdlsTriangles) {
+    auto draw = [&] {
+        renderer->FillRect({0, 0, 200, 160}, Color::FromBytes(27, 36, 51));
+        renderer->DrawLine({0, 20}, {200, 140}, 4.0f, Color::red());  // under the shapes
+        renderer->FillRoundedRect({10.3f, 12.6f, 120.0f, 90.0f}, 14.0f, Color::FromBytes(33, 44, 62));
+        renderer->FillCircle({150, 100}, 70.0f, Color{0.2f, 1.0f, 0.4f, 0.5f});  // beyond the fast disc size
+        renderer->PushTransform(Affine2D::TRS({100, 120}, 0.5f, {1.0f, 1.0f}));
+        renderer->FillRect({-50, -25, 100, 50}, Color::FromBytes(255, 200, 0, 200));  // rotated: not on whole pixels
+        renderer->PopTransform();
+        renderer->PushClipRect({120, 0, 80, 70});
+        renderer->FillRoundedRect({100, 5, 90, 80}, 10.0f, Color::white());  // partly clipped away
+        renderer->PopClipRect();
+        return Read();
+    };
+    const auto direct = draw();
+    UseSurface(false);
+    const auto meshes = draw();
+    int worst = 0, rim = 0;
+    double sumDirect = 0, sumMeshes = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Rgb a = At(direct, x, y), b = At(meshes, x, y);
+            const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            worst = std::max(worst, d);
+            rim += d > 3;
+            sumDirect += a.r + a.g + a.b;
+            sumMeshes += b.r + b.g + b.b;
+        }
+    }
+    // Inside the shapes the two agree to rounding; only rim pixels differ (SDL interpolates across
+    // thin rim triangles, the direct fill takes each pixel's distance to the edges), by a fraction
+    // of the colour, and the shapes cover the same amount in all.
+    EXPECT_LE(worst, 64);
+    EXPECT_LE(rim, 1000) << "of about 3,000 rim pixels";
+    EXPECT_NEAR(sumDirect / sumMeshes, 1.0, 0.006);
+    EXPECT_TRUE(PixelIs(At(direct, 60, 60), At(meshes, 60, 60), 3));
+    EXPECT_TRUE(PixelIs(At(direct, 150, 100), At(meshes, 150, 100), 3));
+    EXPECT_TRUE(PixelIs(At(direct, 110, 30), At(meshes, 110, 30), 3)) << "left of the clip";
+    EXPECT_TRUE(PixelIs(At(direct, 160, 40), {255, 255, 255})) << "inside the clip";
+}
+
 }  // namespace
 }  // namespace engine
