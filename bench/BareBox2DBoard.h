@@ -3,6 +3,7 @@
 // defaults (b2World::Step plus one b2World::RayCast per ball against the whole world, skipping
 // fixtures that are not sensors), and two variants of it (BareLoop). bench_physics pairs the engine's step with it; bench_game_frame
 // times a whole game frame against it in the same run.
+#include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
 #include <chrono>
@@ -195,6 +196,7 @@ public:
     std::vector<double> rayMs, stepMs;
     int hits = 0;
     int ContactCount() const { return world_.GetContactCount(); }
+    const b2World& world() const { return world_; }
     int AwakeBodies() const {
         int n = 0;
         for (const b2Body* b = world_.GetBodyList(); b; b = b->GetNext()) n += b->IsAwake() && b->GetType() == b2_dynamicBody;
@@ -209,6 +211,58 @@ private:
     b2Fixture* goal_ = nullptr;
     Pourer pourer_;
     std::vector<b2Body*> balls_;
+};
+
+// Box2D's contacts of one world by kind, and the mean speed of its awake dynamic bodies: tells
+// whether two boards do the same work.
+struct ContactKinds {
+    double ballBallTouching = 0, ballBallApart = 0, ballSolidTouching = 0, ballSolidApart = 0, ballSensor = 0, other = 0;
+    double speed = 0, apartGap = 0;  // mean speed of awake balls; mean gap of ball-solid pairs apart
+
+    void Add(const b2World& world) {
+        int apart = 0;
+        double gap = 0;
+        for (const b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
+            const b2Fixture* a = c->GetFixtureA();
+            const b2Fixture* b = c->GetFixtureB();
+            const bool dynA = a->GetBody()->GetType() == b2_dynamicBody, dynB = b->GetBody()->GetType() == b2_dynamicBody;
+            if (dynA && dynB) {
+                (c->IsTouching() ? ballBallTouching : ballBallApart) += 1;
+            } else if (dynA != dynB) {
+                const b2Fixture* other = dynA ? b : a;
+                if (other->IsSensor()) {
+                    ballSensor += 1;
+                } else if (c->IsTouching()) {
+                    ballSolidTouching += 1;
+                } else {
+                    ballSolidApart += 1;
+                    b2DistanceInput in;
+                    in.proxyB.Set(b->GetShape(), c->GetChildIndexB());
+                    in.proxyA.Set(a->GetShape(), c->GetChildIndexA());
+                    in.transformA = a->GetBody()->GetTransform();
+                    in.transformB = b->GetBody()->GetTransform();
+                    in.useRadii = true;
+                    b2SimplexCache cache;
+                    cache.count = 0;
+                    b2DistanceOutput out;
+                    b2Distance(&out, &cache, &in);
+                    gap += out.distance;
+                    ++apart;
+                }
+            } else {
+                other += 1;
+            }
+        }
+        if (apart) apartGap += gap / apart;
+        int awake = 0;
+        double v = 0;
+        for (const b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
+            if (body->GetType() != b2_dynamicBody || !body->IsAwake()) continue;
+            v += body->GetLinearVelocity().Length();
+            ++awake;
+        }
+        if (awake) speed += v / awake;
+    }
 };
 
 }  // namespace benchboard

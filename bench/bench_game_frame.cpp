@@ -31,6 +31,8 @@
 #include "bench/BenchMode.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsWorld2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/SettingsStore.h"
@@ -161,6 +163,7 @@ void RunFrames(benchmark::State& state, bool windowed, bool drawing) {
 
     std::vector<double> frameMs, bareMs;
     int fewest = kCap, most = 0;
+    benchboard::ContactKinds gameKinds, bareKinds;
     for (auto _ : state) {
         const auto t0 = WallClock::now();
         board->Frame();
@@ -169,6 +172,8 @@ void RunFrames(benchmark::State& state, bool windowed, bool drawing) {
         const auto t2 = WallClock::now();
         frameMs.push_back(WallMs(t0, t1));
         bareMs.push_back(WallMs(t1, t2));
+        if (engine::PhysicsWorld2D* world = engine::Physics2D::existingWorld()) gameKinds.Add(world->box2d());
+        bareKinds.Add(bare.world());
         const int live = board->LiveBalls();
         fewest = std::min(fewest, live);
         most = std::max(most, live);
@@ -182,6 +187,16 @@ void RunFrames(benchmark::State& state, bool windowed, bool drawing) {
     state.counters["ratio"] = bareMedian > 0 ? frameMedian / bareMedian : 0.0;
     state.counters["frames_over_3x"] =
         static_cast<double>(std::count_if(frameMs.begin(), frameMs.end(), [&](double ms) { return ms > 3.0 * bareMedian; }));
+    // What each world holds per step: Box2D's contacts by kind and the awake balls' mean speed.
+    const double frames = std::max<double>(1.0, static_cast<double>(frameMs.size()));
+    for (const auto& [prefix, k] : {std::pair<std::string, const benchboard::ContactKinds*>{"game_", &gameKinds}, {"bare_", &bareKinds}}) {
+        state.counters[prefix + "ball_ball_touching"] = k->ballBallTouching / frames;
+        state.counters[prefix + "ball_ball_apart"] = k->ballBallApart / frames;
+        state.counters[prefix + "ball_solid_touching"] = k->ballSolidTouching / frames;
+        state.counters[prefix + "ball_solid_apart"] = k->ballSolidApart / frames;
+        state.counters[prefix + "ball_sensor"] = k->ballSensor / frames;
+        state.counters[prefix + "ball_speed"] = k->speed / frames;
+    }
     state.counters["balls_min"] = fewest;
     state.counters["balls_max"] = most;
     state.counters["still_running"] = board->running() ? 1 : 0;

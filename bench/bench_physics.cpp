@@ -151,6 +151,7 @@ public:
     std::vector<double> sweepMs, worldMs;
     /// Box2D's contacts (touching or not) and awake bodies at the end of the last step.
     int ContactCount() { return world_->box2d().GetContactCount(); }
+    const b2World& world() { return world_->box2d(); }
     int AwakeBodies() {
         int n = 0;
         for (b2Body* b = world_->box2d().GetBodyList(); b; b = b->GetNext()) n += b->IsAwake() && b->GetType() == b2_dynamicBody;
@@ -251,6 +252,7 @@ void BM_ThreeLoopsStep(benchmark::State& state) {
     }
     std::vector<double> ms[4];
     double engineContacts = 0, sameContacts = 0, engineAwake = 0, sameAwake = 0;
+    ContactKinds engineKinds, sameKinds;
     int first = 0;
     for (auto _ : state) {
         for (int k = 0; k < 4; ++k) {
@@ -263,6 +265,8 @@ void BM_ThreeLoopsStep(benchmark::State& state) {
         engineContacts += engineBoard.ContactCount();
         sameContacts += same.ContactCount();
         engineAwake += engineBoard.AwakeBodies();
+        engineKinds.Add(engineBoard.world());
+        sameKinds.Add(same.world());
         sameAwake += same.AwakeBodies();
     }
     // Whether the boards do the same work: Box2D's contacts and awake bodies per step.
@@ -271,6 +275,19 @@ void BM_ThreeLoopsStep(benchmark::State& state) {
     state.counters["same_contacts"] = sameContacts / steps;
     state.counters["engine_awake"] = engineAwake / steps;
     state.counters["same_awake"] = sameAwake / steps;
+    auto kinds = [&](const char* prefix, const ContactKinds& k) {
+        const std::string p = prefix;
+        state.counters[p + "ball_ball_touching"] = k.ballBallTouching / steps;
+        state.counters[p + "ball_ball_apart"] = k.ballBallApart / steps;
+        state.counters[p + "ball_solid_touching"] = k.ballSolidTouching / steps;
+        state.counters[p + "ball_solid_apart"] = k.ballSolidApart / steps;
+        state.counters[p + "ball_sensor"] = k.ballSensor / steps;
+        state.counters[p + "other_contacts"] = k.other / steps;
+        state.counters[p + "apart_gap"] = k.apartGap / steps;
+        state.counters[p + "ball_speed"] = k.speed / steps;
+    };
+    kinds("engine_", engineKinds);
+    kinds("same_", sameKinds);
     Record(state, "paired-step", ms[0], "step_");
     Record(state, "paired-bare", ms[1], "naive_");
     Record(state, "paired-tuned", ms[2], "tuned_");

@@ -5,6 +5,7 @@
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Debug.h"
@@ -331,8 +332,29 @@ bool Collider2D::ReshapeInPlace(const b2FixtureDef& def, const ColliderShapeBuff
     for (const b2CircleShape& s : buf.circles) *static_cast<b2CircleShape*>(fixtures_[next++]->GetShape()) = s;
     for (const b2PolygonShape& s : buf.polygons) *static_cast<b2PolygonShape*>(fixtures_[next++]->GetShape()) = s;
     for (const b2EdgeShape& s : buf.edges) *static_cast<b2EdgeShape*>(fixtures_[next++]->GetShape()) = s;
-    // Setting the pose it already has re-files the new bounds in Box2D's broad phase.
-    body_->SetTransform(body_->GetPosition(), body_->GetAngle());
+    // Re-file the new bounds in Box2D's broad phase. Box2D keeps a proxy's enlarged box as long
+    // as it still holds the shape and is not grossly oversized, so a shape made smaller (a pin
+    // made at the default radius, then given its own) would keep the old box, and a body that
+    // never moves (every static shape) keeps it for good: each ball passing near would make a
+    // contact with it. Setting the pose far away and back makes Box2D build both boxes afresh;
+    // no contact is judged in between (that happens in the next step), so contacts stay.
+    if (!fixtures_.empty()) {
+        const b2Vec2 at = body_->GetPosition();
+        const float angle = body_->GetAngle();
+        b2AABB reach = fixtures_.front()->GetAABB(0);
+        for (b2Fixture* f : fixtures_) {
+            for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+                b2AABB box;
+                f->GetShape()->ComputeAABB(&box, body_->GetTransform(), i);
+                reach.Combine(box);
+                reach.Combine(f->GetAABB(i));
+            }
+        }
+        // Far enough that the shape leaves its old box, which holds it with a margin for its motion.
+        const b2Vec2 extent = reach.upperBound - reach.lowerBound;
+        body_->SetTransform(at + b2Vec2(10.0f + 8.0f * std::max(extent.x, extent.y), 0.0f), angle);
+        body_->SetTransform(at, angle);
+    }
     if (attachedRb_) attachedRb_->ApplyMass();
     world()->TreeRefresh(this);
     return true;

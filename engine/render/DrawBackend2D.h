@@ -36,6 +36,13 @@ public:
     /// feathered mesh.
     virtual bool DrawStrip(Renderer2D& r, DrawBatch2D& batch, std::span<const Vector2> sideA,
                            std::span<const Vector2> sideB, std::span<const Color> colors) = 0;
+    /// Fills the whole pixels [x0, x1) x [y0, y1) (screen, before the clip) with one colour,
+    /// flushing through `r` when needed. False: the caller draws it as triangles.
+    virtual bool FillPixelRect(Renderer2D&, int /*x0*/, int /*y0*/, int /*x1*/, int /*y1*/, const Color&) { return false; }
+    /// Fills a convex polygon (screen pixels, either winding) in one colour with a smooth rim
+    /// running from full colour `feather` pixels inside each edge to none `feather` outside,
+    /// flushing through `r` when needed. False: the caller draws it as triangles.
+    virtual bool FillConvexPolygon(Renderer2D&, std::span<const Vector2> /*points*/, float /*feather*/, const Color&) { return false; }
     /// Textures the backend made go before the SDL renderer does.
     virtual void ReleaseTextures() {}
 };

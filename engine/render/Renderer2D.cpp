@@ -180,6 +180,9 @@ float Renderer2D::ScreenRadius(float localRadius) const {
     return std::fabs(localRadius) * std::max(sx, sy);
 }
 
+// Shapes at least this large (screen pixels) may be filled by the backend directly.
+constexpr float kDirectPolygonArea = 4096.0f;
+
 void Renderer2D::FillScreenPolygon(std::span<const Vector2> in, const Color& c, bool feather) {
     if (in.size() < 3 || c.a <= 0.0f || clipEmpty_) return;
     std::vector<Vector2>& p = batch_->polygon;
@@ -235,6 +238,9 @@ void Renderer2D::FillScreenPolygon(std::span<const Vector2> in, const Color& c, 
         for (size_t i = 0; i < n; ++i) b.Tri(ci, first + static_cast<int>(i), first + static_cast<int>((i + 1) % n));
         return;
     }
+    // A large shape (a panel, a card) on the software renderer: its own coverage fill instead of
+    // SDL's triangles over every pixel of it.
+    if (std::fabs(area) >= kDirectPolygonArea && backend_->FillConvexPolygon(*this, p, half, c)) return;
     SDL_Color clear = solid;
     clear.a = 0;
     int inner0 = static_cast<int>(b.vertices.size());
@@ -328,6 +334,11 @@ void Renderer2D::FillRect(const ScreenRect& r, const Color& c) {
     // An unrotated rectangle on whole pixels is exact without a rim (and crisp on every renderer).
     auto whole = [](float v) { return std::fabs(v - std::round(v)) < 0.01f; };
     bool crisp = t.b == 0.0f && t.c == 0.0f && whole(pts[0].x) && whole(pts[0].y) && whole(pts[2].x) && whole(pts[2].y);
+    if (crisp && c.a > 0.0f && !clipEmpty_ && std::isfinite(pts[0].x + pts[0].y + pts[2].x + pts[2].y)) {
+        const int x0 = static_cast<int>(std::lround(std::min(pts[0].x, pts[2].x))), x1 = static_cast<int>(std::lround(std::max(pts[0].x, pts[2].x)));
+        const int y0 = static_cast<int>(std::lround(std::min(pts[0].y, pts[2].y))), y1 = static_cast<int>(std::lround(std::max(pts[0].y, pts[2].y)));
+        if (backend_->FillPixelRect(*this, x0, y0, x1, y1, c)) return;
+    }
     FillScreenPolygon(pts, c, !crisp);
 }
 

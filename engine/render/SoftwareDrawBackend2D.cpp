@@ -48,6 +48,131 @@ bool SoftwareDrawBackend2D::BeginDirect(Renderer2D& r, Clip& clip) {
     return true;
 }
 
+// A rectangle on whole pixels (a backdrop, a panel, a fade over the screen): SDL's triangles
+// would walk every pixel of it edge by edge; a row fill or one blend per pixel does the same.
+bool SoftwareDrawBackend2D::FillPixelRect(Renderer2D& r, int x0, int y0, int x1, int y1, const Color& color) {
+    Clip clip;
+    if (!BeginDirect(r, clip)) return false;
+    x0 = std::max(x0, clip.x0), x1 = std::min(x1, clip.x1);
+    y0 = std::max(y0, clip.y0), y1 = std::min(y1, clip.y1);
+    const SDL_Color c = ToSdlColor(color);
+    if (x0 >= x1 || y0 >= y1 || c.a == 0) return true;
+    if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return false;
+    auto* base = static_cast<std::uint8_t*>(target_->pixels);
+    // Blended as the disc copies are: alpha 0..255 taken to 0..256.
+    const std::uint32_t a = static_cast<std::uint32_t>(c.a + (c.a >> 7)), keep = 256 - a;
+    const std::uint32_t sR = c.r * a, sG = c.g * a, sB = c.b * a, sA = 255 * a;
+    for (int y = y0; y < y1; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * target_->pitch);
+        if (a == 256) {
+            const std::uint32_t v = 0xFF000000u | (static_cast<std::uint32_t>(c.r) << 16) | (static_cast<std::uint32_t>(c.g) << 8) | c.b;
+            std::fill(row + x0, row + x1, v);
+            continue;
+        }
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t dst = row[x];
+            const std::uint32_t oR = (sR + ((dst >> 16) & 0xFF) * keep) >> 8, oG = (sG + ((dst >> 8) & 0xFF) * keep) >> 8,
+                                oB = (sB + (dst & 0xFF) * keep) >> 8;
+            const std::uint32_t oA = std::min<std::uint32_t>(255, (sA + (dst >> 24) * keep) >> 8);
+            row[x] = (oA << 24) | (oR << 16) | (oG << 8) | oB;
+        }
+    }
+    if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
+    return true;
+}
+
+// A large convex shape (a board panel, a rounded card): per row, the span inside every edge by
+// more than the rim is one fill or blend; only the few pixels at each end of the row look at the
+// edges, for their coverage.
+bool SoftwareDrawBackend2D::FillConvexPolygon(Renderer2D& r, std::span<const Vector2> p, float feather, const Color& color) {
+    const std::size_t n = p.size();
+    if (n < 3 || n > 4096 || !(feather > 0.0f)) return false;
+    float area = 0.0f;
+    for (std::size_t k = 0; k < n; ++k) area += Cross(p[k], p[(k + 1) % n]);
+    if (std::fabs(area) < 1e-3f) return false;
+    const float sign = area > 0 ? 1.0f : -1.0f;
+    std::vector<ConvexEdge>& edges = convexEdges_;
+    edges.clear();
+    float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+    for (std::size_t k = 0; k < n; ++k) {
+        const Vector2 from = p[k], to = p[(k + 1) % n], after = p[(k + 2) % n];
+        if (Cross(to - from, after - to) * sign < -1e-3f) return false;  // not convex
+        minX = std::min(minX, from.x), maxX = std::max(maxX, from.x);
+        minY = std::min(minY, from.y), maxY = std::max(maxY, from.y);
+        const Vector2 d = to - from;
+        const float len = d.magnitude();
+        if (len < 1e-6f) continue;
+        const float nx = -d.y / len * sign, ny = d.x / len * sign;  // inward
+        edges.push_back({nx, ny, -(nx * from.x + ny * from.y)});
+    }
+    if (edges.size() < 3 || !std::isfinite(minX + maxX + minY + maxY)) return false;
+    Clip clip;
+    if (!BeginDirect(r, clip)) return false;
+    const SDL_Color c = ToSdlColor(color);
+    const int x0 = std::max(clip.x0, static_cast<int>(std::floor(minX - feather - 1.0f)));
+    const int x1 = std::min(clip.x1, static_cast<int>(std::ceil(maxX + feather + 1.0f)));
+    const int y0 = std::max(clip.y0, static_cast<int>(std::floor(minY - feather - 1.0f)));
+    const int y1 = std::min(clip.y1, static_cast<int>(std::ceil(maxY + feather + 1.0f)));
+    if (x0 >= x1 || y0 >= y1 || c.a == 0) return true;
+    if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return false;
+    auto* base = static_cast<std::uint8_t*>(target_->pixels);
+    const float inv = 1.0f / (2.0f * feather);
+    auto blend = [&](std::uint32_t& dst, int a8) {
+        const int a = a8 + (a8 >> 7), keep = 256 - a;
+        const std::uint32_t v = dst;
+        const int oR = (c.r * a + static_cast<int>((v >> 16) & 0xFF) * keep) >> 8;
+        const int oG = (c.g * a + static_cast<int>((v >> 8) & 0xFF) * keep) >> 8;
+        const int oB = (c.b * a + static_cast<int>(v & 0xFF) * keep) >> 8;
+        const int oA = std::min(255, (255 * a + static_cast<int>(v >> 24) * keep) >> 8);
+        dst = (static_cast<std::uint32_t>(oA) << 24) | (static_cast<std::uint32_t>(oR) << 16) |
+              (static_cast<std::uint32_t>(oG) << 8) | static_cast<std::uint32_t>(oB);
+    };
+    for (int y = y0; y < y1; ++y) {
+        const float py = y + 0.5f;
+        // Where pixel centres are touched at all (d > -feather) and where fully (d >= feather).
+        float touchLo = static_cast<float>(x0), touchHi = static_cast<float>(x1);
+        float fullLo = touchLo, fullHi = touchHi;
+        bool none = false;
+        for (const ConvexEdge& e : edges) {
+            const float rowC = e.ny * py + e.c;  // d = nx * (x + 0.5) + rowC
+            if (std::fabs(e.nx) < 1e-7f) {
+                if (rowC <= -feather) none = true;
+                if (rowC < feather) fullHi = fullLo - 1.0f;
+                continue;
+            }
+            const float tx = (-feather - rowC) / e.nx - 0.5f, fx = (feather - rowC) / e.nx - 0.5f;
+            if (e.nx > 0) {
+                touchLo = std::max(touchLo, tx), fullLo = std::max(fullLo, fx);
+            } else {
+                touchHi = std::min(touchHi, tx + 1.0f), fullHi = std::min(fullHi, fx);
+            }
+        }
+        if (none || touchLo >= touchHi) continue;
+        const int lo = std::max(x0, static_cast<int>(std::floor(touchLo))), hi = std::min(x1, static_cast<int>(std::ceil(touchHi)));
+        int flo = std::max(lo, static_cast<int>(std::ceil(fullLo))), fhi = std::min(hi, static_cast<int>(std::floor(fullHi)) + 1);
+        if (flo >= fhi) flo = fhi = hi;
+        auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * target_->pitch);
+        auto edgePixel = [&](int x) {
+            float d = 1e30f;
+            const float px = x + 0.5f;
+            for (const ConvexEdge& e : edges) d = std::min(d, e.nx * px + e.ny * py + e.c);
+            const float cov = std::clamp((d + feather) * inv, 0.0f, 1.0f);
+            const int a8 = static_cast<int>(c.a * cov + 0.5f);
+            if (a8 > 0) blend(row[x], a8);
+        };
+        for (int x = lo; x < flo; ++x) edgePixel(x);
+        if (c.a == 255) {
+            const std::uint32_t v = 0xFF000000u | (static_cast<std::uint32_t>(c.r) << 16) | (static_cast<std::uint32_t>(c.g) << 8) | c.b;
+            std::fill(row + flo, row + fhi, v);
+        } else {
+            for (int x = flo; x < fhi; ++x) blend(row[x], c.a);
+        }
+        for (int x = fhi; x < hi; ++x) edgePixel(x);
+    }
+    if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
+    return true;
+}
+
 const SoftwareDrawBackend2D::DiscMask& SoftwareDrawBackend2D::Disc(int outerQuarters, int innerQuarters) {
     const int key = outerQuarters * 4096 + innerQuarters;
     if (auto it = discs_.find(key); it != discs_.end()) return it->second;

@@ -25,8 +25,14 @@ public:
                  const Color& color) override;
     bool DrawStrip(Renderer2D& r, DrawBatch2D& batch, std::span<const Vector2> sideA, std::span<const Vector2> sideB,
                    std::span<const Color> colors) override;
+    bool FillPixelRect(Renderer2D& r, int x0, int y0, int x1, int y1, const Color& color) override;
+    bool FillConvexPolygon(Renderer2D& r, std::span<const Vector2> points, float feather, const Color& color) override;
 
 private:
+    struct ConvexEdge {
+        float nx, ny, c;  // signed distance nx x + ny y + c, positive inside
+    };
+    std::vector<ConvexEdge> convexEdges_;
     struct Clip {
         int x0, y0, x1, y1;
     };

@@ -1,6 +1,12 @@
 #include "game/audio/SoundBank.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
@@ -55,11 +61,23 @@ double F(int note) { return Synth::Note(note); }
 constexpr float kEffectPeak = 0.9f;
 constexpr float kMusicPeak = 0.5f;
 
-std::shared_ptr<const engine::AudioClip> Clip(const char* name, double seconds,
-                                              const std::function<void(Canvas&)>& build, float peak = kEffectPeak,
-                                              bool loop = false) {
-    auto clip = std::make_shared<engine::AudioClip>(Synth::Make(name, seconds, build, loop));
-    Synth::Normalize(*clip, peak);
+// A clip to be made: the bank lists them all, then makes them side by side (see Build).
+struct PendingClip {
+    std::string name;
+    double seconds = 0.0;
+    std::function<void(Canvas&)> build;
+    float peak = kEffectPeak;
+    bool loop = false;
+};
+
+PendingClip Clip(const char* name, double seconds, std::function<void(Canvas&)> build, float peak = kEffectPeak,
+                 bool loop = false) {
+    return {name, seconds, std::move(build), peak, loop};
+}
+
+std::shared_ptr<const engine::AudioClip> Make(const PendingClip& p) {
+    auto clip = std::make_shared<engine::AudioClip>(Synth::Make(p.name, p.seconds, p.build, p.loop));
+    Synth::Normalize(*clip, p.peak);
     return clip;
 }
 
@@ -173,10 +191,8 @@ void BoardLoop(Canvas& c) {
 }
 
 std::vector<SoundBank::Entry> Build() {
-    std::vector<SoundBank::Entry> e;
-    auto add = [&e](std::shared_ptr<const engine::AudioClip> clip, engine::SoundRules rules) {
-        e.push_back({std::move(clip), rules});
-    };
+    std::vector<std::pair<PendingClip, engine::SoundRules>> pending;
+    auto add = [&pending](PendingClip clip, engine::SoundRules rules) { pending.emplace_back(std::move(clip), rules); };
     const engine::SoundRules effect{.maxVoices = 2, .minInterval = 0.06, .gain = 0.35f};
 
     add(Clip("shot", 0.12,
@@ -332,6 +348,26 @@ std::vector<SoundBank::Entry> Build() {
                  Thump(c, 0.4, C2, 0.6, 0.35f);
              }),
         {.maxVoices = 1, .bus = AudioBus::Music});
+
+    // Each clip is made on its own from its own recipe, so they are made on a few threads at
+    // once: the bank is most of a short headless run's start-up. Same samples either way.
+    std::vector<SoundBank::Entry> e(pending.size());
+    std::vector<std::size_t> order(pending.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return pending[a].first.seconds > pending[b].first.seconds; });  // long ones first
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t k = next++; k < order.size(); k = next++) {
+            const std::size_t i = order[k];
+            e[i] = {Make(pending[i].first), pending[i].second};
+        }
+    };
+    const unsigned helpers = std::min(3u, std::max(1u, std::thread::hardware_concurrency()) - 1u);
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < helpers; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
     return e;
 }
 

@@ -2,6 +2,7 @@
 // activation, destruction, determinism and continuous collision.
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
+#include <box2d/b2_world.h>
 
 #include <cmath>
 #include <cstring>
@@ -108,6 +109,35 @@ TEST_F(RigidbodyTest, AGrownBallHasALargerColliderAndKeepsItsMass) {
     ball->transform()->SetLocalScale({1.0f, 1.0f, 1.0f});
     Steps(1);
     EXPECT_TRUE(Physics2D::Linecast({1.0f, 0.0f}, {0.0f, 0.0f}));
+    EXPECT_TRUE(errors.empty());
+}
+
+// A shape made smaller in place must not keep its old broad-phase box: a static pin never moves,
+// so every ball passing within the old box would pair with it for good (Box2D keeps such a
+// contact, and updates it every step, while the two boxes overlap).
+TEST_F(RigidbodyTest, AShapeMadeSmallerPairsOnlyWithWhatItsNewBoundsReach) {
+    struct Case {
+        const char* what;
+        bool shrinkPin;  // else the ball shrinks
+    };
+    for (const Case& c : {Case{"a pin given its radius after it was made", true}, Case{"a ball scaled down at rest", false}}) {
+        SCOPED_TRACE(c.what);
+        GameObject* pin = Make("Pin", {0.0f, 0.0f});
+        auto* circle = pin->AddComponent<CircleCollider2D>();  // default radius 0.5
+        GameObject* ball = Ball({0.9f, 0.0f}, 0.35f);
+        ball->GetComponent<Rigidbody2D>()->SetGravityScale(0.0f);
+        Steps(1);
+        ASSERT_EQ(world->box2d().GetContactCount(), 1) << "the boxes overlap at first";
+        if (c.shrinkPin) {
+            circle->SetRadius(0.12f);
+        } else {
+            ball->transform()->SetLocalScale({0.3f, 0.3f, 1.0f});
+        }
+        Steps(2);
+        EXPECT_EQ(world->box2d().GetContactCount(), 0) << "the gap is now wider than both boxes' margins";
+        DestroyImmediate(pin);
+        DestroyImmediate(ball);
+    }
     EXPECT_TRUE(errors.empty());
 }
 

@@ -173,5 +173,86 @@ TEST_F(SoftwareStrip, DiscsMatchTheCopiedPictures) {
     EXPECT_TRUE(PixelIs(At(direct, 145, 20), {0, 0, 0}));  // left of the clip
 }
 
+// Rectangles on whole pixels (backdrops, panels, fades) are filled straight into the surface and
+// give the picture SDL's triangles give: opaque, translucent over other colours, mirrored, under
+// a clip and in drawing order with what SDL draws.
+TEST_F(SoftwareStrip, PixelRectanglesMatchSdlsTriangles) {
+    auto draw = [&] {
+        renderer->FillRect({0, 0, 200, 160}, Color::FromBytes(27, 36, 51));  // a backdrop
+        renderer->FillCircle({50, 50}, 20.0f, Color::red());
+        renderer->FillRect({20, 30, 120, 60}, Color{0.2f, 1.0f, 0.4f, 0.5f});  // translucent over both
+        renderer->FillRect({0, 0, 200, 160}, Color::FromBytes(0, 0, 0, 1));     // a fade all but gone
+        renderer->PushTransform(Affine2D::TRS({180, 150}, 0.0f, {-1.0f, -1.0f}));
+        renderer->FillRect({0, 0, 30, 20}, Color::white());  // mirrored: (150..180) x (130..150)
+        renderer->PopTransform();
+        renderer->PushClipRect({100, 0, 100, 40});
+        renderer->FillRect({90, 10, 40, 40}, Color::FromBytes(255, 200, 0, 200));  // half clipped away
+        renderer->PopClipRect();
+        renderer->DrawLine({0, 100}, {200, 100}, 3.0f, Color::blue());  // SDL's triangles, then more rects
+        renderer->FillRect({60, 95, 10, 10}, Color::white());
+        return Read();
+    };
+    const auto direct = draw();
+    UseSurface(false);
+    const auto meshes = draw();
+    int worst = 0, differing = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Rgb a = At(direct, x, y), b = At(meshes, x, y);
+            const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            worst = std::max(worst, d);
+            differing += d > 2;
+        }
+    }
+    EXPECT_LE(worst, 4);
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(PixelIs(At(direct, 165, 140), {255, 255, 255}));
+    EXPECT_TRUE(PixelIs(At(direct, 95, 20), {27, 36, 51}, 2)) << "left of the clip";
+    EXPECT_TRUE(PixelIs(At(direct, 65, 100), {255, 255, 255})) << "over the line drawn before it";
+}
+
+// Large convex shapes (panels, cards) get the software backend's own coverage fill: the picture
+// of SDL's feathered triangles, opaque or translucent, rotated, under a clip, in drawing order.
+TEST_F(SoftwareStrip, LargeConvexShapesMatchSdlsTriangles) {
+    auto draw = [&] {
+        renderer->FillRect({0, 0, 200, 160}, Color::FromBytes(27, 36, 51));
+        renderer->DrawLine({0, 20}, {200, 140}, 4.0f, Color::red());  // under the shapes
+        renderer->FillRoundedRect({10.3f, 12.6f, 120.0f, 90.0f}, 14.0f, Color::FromBytes(33, 44, 62));
+        renderer->FillCircle({150, 100}, 70.0f, Color{0.2f, 1.0f, 0.4f, 0.5f});  // beyond the fast disc size
+        renderer->PushTransform(Affine2D::TRS({100, 120}, 0.5f, {1.0f, 1.0f}));
+        renderer->FillRect({-50, -25, 100, 50}, Color::FromBytes(255, 200, 0, 200));  // rotated: not on whole pixels
+        renderer->PopTransform();
+        renderer->PushClipRect({120, 0, 80, 70});
+        renderer->FillRoundedRect({100, 5, 90, 80}, 10.0f, Color::white());  // partly clipped away
+        renderer->PopClipRect();
+        return Read();
+    };
+    const auto direct = draw();
+    UseSurface(false);
+    const auto meshes = draw();
+    int worst = 0, rim = 0;
+    double sumDirect = 0, sumMeshes = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Rgb a = At(direct, x, y), b = At(meshes, x, y);
+            const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            worst = std::max(worst, d);
+            rim += d > 3;
+            sumDirect += a.r + a.g + a.b;
+            sumMeshes += b.r + b.g + b.b;
+        }
+    }
+    // Inside the shapes the two agree to rounding; only rim pixels differ (SDL interpolates across
+    // thin rim triangles, the direct fill takes each pixel's distance to the edges), by a fraction
+    // of the colour, and the shapes cover the same amount in all.
+    EXPECT_LE(worst, 64);
+    EXPECT_LE(rim, 1000) << "of about 3,000 rim pixels";
+    EXPECT_NEAR(sumDirect / sumMeshes, 1.0, 0.006);
+    EXPECT_TRUE(PixelIs(At(direct, 60, 60), At(meshes, 60, 60), 3));
+    EXPECT_TRUE(PixelIs(At(direct, 150, 100), At(meshes, 150, 100), 3));
+    EXPECT_TRUE(PixelIs(At(direct, 110, 30), At(meshes, 110, 30), 3)) << "left of the clip";
+    EXPECT_TRUE(PixelIs(At(direct, 160, 40), {255, 255, 255})) << "inside the clip";
+}
+
 }  // namespace
 }  // namespace engine
