@@ -184,9 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
         ZoneSounds{"Map07", 6, false, "angle:-10", {{"obstacle_hit", 0}, {"bomb", 0}}},
         ZoneSounds{"Map08", 7, false, "angle:20", {{"bomb", 0}}},
         ZoneSounds{"Map10", 9, false, "angle:-50", {{"multiplier", 2}}},
-        ZoneSounds{"CPI02", 1, true, "angle:15", {{"blackhole", 0}, {"modifier", 5}, {"modifier", -4}, {"modifier", -9}}},
-        ZoneSounds{"CPI03", 2, true, "angle:20", {{"bomb", 0}, {"obstacle_break", 0}, {"modifier", 0}, {"multiplier", 2}}},
-        ZoneSounds{"CPI01", 0, true, "angle:0", {{"multiplier", 0}, {"bomb", 0}, {"obstacle_hit", 0}}}),
+        ZoneSounds{"CPI02", 1, true, "angle:55", {{"blackhole", 0}, {"modifier", 5}, {"modifier", -4}, {"modifier", -9}}},
+        ZoneSounds{"CPI03", 2, true, "sweep", {{"bomb", 0}, {"obstacle_break", 0}, {"modifier", 0}, {"multiplier", 2}}},
+        ZoneSounds{"CPI01", 0, true, "angle:15", {{"multiplier", 0}, {"bomb", 0}, {"obstacle_hit", 0}}}),
     [](const ::testing::TestParamInfo<ZoneSounds>& info) { return std::string(info.param.map); });
 
 TEST_F(LevelSounds, ALostLevelStopsTheMusicAndPlaysTheLostJingleOnly) {

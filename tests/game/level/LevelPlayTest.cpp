@@ -65,14 +65,14 @@ struct MapCase {
 };
 
 const MapCase kMaps[] = {
-    {"Map01", 0, false, "angle:0", "angle:50"},     {"Map02", 1, false, "angle:-20", "angle:50"},
-    {"Map03", 2, false, "angle:30", "angle:-50"},   {"Map04", 3, false, "angle:-40", "angle:-20"},
-    {"Map05", 4, false, "angle:0", "angle:-30"},    {"Map06", 5, false, "angle:-10", "angle:0"},
-    {"Map07", 6, false, "angle:-10", "angle:20"},   {"Map08", 7, false, "angle:20", "angle:-30"},
-    {"Map09", 8, false, "angle:20", "angle:0"},     {"Map10", 9, false, "angle:-50", "angle:0"},
-    {"Map11", 10, false, "angle:-30", "angle:-10"}, {"Map12", 11, false, "angle:50", "angle:-10", 2},
-    {"CPI01", 0, true, "angle:0", "angle:45"},      {"CPI02", 1, true, "angle:15", "angle:-60"},
-    {"CPI03", 2, true, "angle:20", "angle:-50"},
+    {"Map01", 0, false, "angle:-35", "angle:-45"}, {"Map02", 1, false, "angle:-5", "angle:45"},
+    {"Map03", 2, false, "angle:25", "angle:-55"}, {"Map04", 3, false, "angle:-45", "angle:15"},
+    {"Map05", 4, false, "angle:-35", "angle:-55"}, {"Map06", 5, false, "angle:-35", "angle:-45"},
+    {"Map07", 6, false, "angle:-35", "angle:-5"}, {"Map08", 7, false, "angle:15", "angle:-45"},
+    {"Map09", 8, false, "angle:25", "angle:-45"}, {"Map10", 9, false, "angle:-25", "angle:45"},
+    {"Map11", 10, false, "angle:-55", "angle:35"}, {"Map12", 11, false, "angle:45", "angle:-45"},
+    {"CPI01", 0, true, "angle:-55", "angle:45"}, {"CPI02", 1, true, "angle:-55", "angle:45"},
+    {"CPI03", 2, true, "angle:25", "angle:55"},
 };
 
 std::string CaseName(const ::testing::TestParamInfo<MapCase>& info) { return info.param.map; }
