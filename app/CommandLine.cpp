@@ -26,6 +26,7 @@ bool ParseNumber(const std::string& text, T& out) {
 std::string CommandLine::Usage() {
     return "usage: pegfall [options]\n"
            "       pegfall autoplay --level N [--aim angle:DEG | swipe:X | sweep | random] [--cpi] [options]\n"
+           "       pegfall soak [--minutes-of-game-time M] [--aim ...] [options]\n"
            "\n"
            "options:\n"
            "  --help               this text\n"
@@ -41,7 +42,9 @@ std::string CommandLine::Usage() {
            "  --scene NAME         start from this scene instead of the first of the build list\n"
            "  --assets DIR         packed resources folder (default: the one beside the program)\n"
            "  --max-seconds T      autoplay: give up after T seconds of game time (default 120)\n"
-           "  --cpi                autoplay: play the CPI test maps instead of the normal ones\n";
+           "  --cpi                autoplay: play the CPI test maps instead of the normal ones\n"
+           "  --minutes-of-game-time M  soak: play every map by autoplay for M game minutes each\n"
+           "                       (default 60); fails when what the engine holds keeps growing\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -49,6 +52,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     std::size_t i = 0;
     if (!args.empty() && args[0] == "autoplay") {
         cl.mode = Mode::Autoplay;
+        cl.headless = true;
+        i = 1;
+    } else if (!args.empty() && args[0] == "soak") {
+        cl.mode = Mode::Soak;
         cl.headless = true;
         i = 1;
     }
@@ -87,6 +94,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (a == "--seconds") cl.seconds = s;
             if (a == "--at") cl.screenshotAt = s;
             if (a == "--max-seconds") cl.maxSeconds = s;
+        } else if (a == "--minutes-of-game-time") {
+            if (!value(a, v)) return std::nullopt;
+            if (!ParseNumber(v, cl.soakMinutes) || !(cl.soakMinutes >= 0) || cl.soakMinutes > 1e6) {
+                error = a + " takes a number of minutes >= 0, not \"" + v + "\"";
+                return std::nullopt;
+            }
         } else if (a == "--seed") {
             if (!value(a, v)) return std::nullopt;
             if (!ParseNumber(v, cl.seed)) {

@@ -8,7 +8,7 @@ namespace pegfall {
 
 /// What the command line asked for. Parse() fills it or says what is wrong.
 struct CommandLine {
-    enum class Mode { Play, Autoplay, Help };
+    enum class Mode { Play, Autoplay, Soak, Help };
     Mode mode = Mode::Play;
 
     bool headless = false;
@@ -30,6 +30,9 @@ struct CommandLine {
     /// Play the CPI test map set instead of the normal maps.
     bool cpi = false;
     double maxSeconds = 120.0;
+
+    // soak: game minutes each map is played for
+    double soakMinutes = 60.0;
 
     /// Parses argv (without argv[0]). On error returns nothing and sets `error`.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

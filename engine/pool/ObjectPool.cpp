@@ -180,4 +180,20 @@ int ObjectPool::SpareCount(const GameObject& original) {
     return static_cast<int>(std::count_if(it->second.begin(), it->second.end(), [](const Handle<GameObject>& h) { return static_cast<bool>(h); }));
 }
 
+ObjectPool::Totals ObjectPool::Count() {
+    Totals t;
+    if (!g_pool || g_poolEngine != Engine::Current()) return t;
+    t.templates = static_cast<int>(g_pool->spares.size());
+    for (const auto& [key, list] : g_pool->spares) {
+        for (const Handle<GameObject>& h : list) {
+            if (h) ++t.spares;
+        }
+    }
+    for (const auto& [id, rec] : g_pool->records) {
+        if (rec.spawned) ++t.spawned;
+    }
+    t.delayedReturns = static_cast<int>(g_pool->delayed.size());
+    return t;
+}
+
 }  // namespace engine

@@ -29,6 +29,15 @@ public:
     static bool IsFromPool(const GameObject* instance);
     /// Spares currently kept for `original` (for tests and diagnostics).
     static int SpareCount(const GameObject& original);
+
+    /// What the pool of the current engine holds now (diagnostics: a long run watches these).
+    struct Totals {
+        int templates = 0;       ///< templates (and live instances copied) the pool made instances of
+        int spares = 0;          ///< live spares over all templates
+        int spawned = 0;         ///< instances handed out and not yet taken back
+        int delayedReturns = 0;  ///< returns waiting for their time
+    };
+    static Totals Count();
 };
 
 }  // namespace engine

@@ -107,3 +107,32 @@ TEST_F(ObjectPoolTest, CopiesOfAPooledInstanceAreNotKeptOnceItGoesBack) {
         EXPECT_EQ(live, liveBefore) << "round " << round;
     }
 }
+
+TEST_F(ObjectPoolTest, CountsWhatThePoolHoldsAndTheEngineObjectsInMemory) {
+    const int64_t objectsBefore = Object::LiveCount();
+    GameObject* a = ObjectPool::Spawn(*original, {});
+    GameObject* b = ObjectPool::Spawn(*original, {});
+    GameObject* copy = ObjectPool::Spawn(*a, {});
+    EXPECT_GT(Object::LiveCount(), objectsBefore);  // three objects, each with its transform
+    ObjectPool::Despawn(copy);
+    ObjectPool::Despawn(b, 1.0f);
+    ObjectPool::Totals t = ObjectPool::Count();
+    EXPECT_EQ(t.templates, 2);  // the template, and the instance the copy was made from
+    EXPECT_EQ(t.spares, 1);
+    EXPECT_EQ(t.spawned, 2);
+    EXPECT_EQ(t.delayedReturns, 1);
+    engine.RunFor(1.1f);
+    ObjectPool::Despawn(a);  // its copy is destroyed with the end of the frame
+    engine.RunFrames(1);
+    t = ObjectPool::Count();
+    EXPECT_EQ(t.templates, 1);
+    EXPECT_EQ(t.spares, 2);
+    EXPECT_EQ(t.spawned, 0);
+    EXPECT_EQ(t.delayedReturns, 0);
+    const int64_t pooled = Object::LiveCount();
+    Destroy(a);
+    Destroy(b);
+    engine.RunFrames(1);
+    EXPECT_EQ(ObjectPool::Count().spares, 0);
+    EXPECT_EQ(Object::LiveCount(), pooled - 4);  // two objects and their transforms are deleted
+}
