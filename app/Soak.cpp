@@ -44,7 +44,8 @@ engine::Json CountsJson(const SoakCounts& c) {
     return j;
 }
 
-double Round(double v, double unit) { return std::round(v / unit) * unit; }
+// To hundredths, printed as such.
+double Round(double v) { return std::round(v * 100.0) / 100.0; }
 
 /// Keeps the highest engine object count seen at the end of any frame.
 class PeakProbe final : public engine::IEngineSystem {
@@ -91,8 +92,8 @@ std::string SoakSample::ToJson() const {
     j["mapIndex"] = mapIndex;
     j["map"] = map;
     j["outcome"] = outcome;
-    j["levelSeconds"] = Round(levelSeconds, 0.01);
-    j["totalMinutes"] = Round(totalMinutes, 0.01);
+    j["levelSeconds"] = Round(levelSeconds);
+    j["totalMinutes"] = Round(totalMinutes);
     j["atRestart"] = CountsJson(atRestart);
     j["peakObjects"] = peakObjects;
     return engine::DumpJson(j);
@@ -143,7 +144,7 @@ std::string FindSoakGrowth(const std::vector<SoakSample>& samples, int warmupPla
 std::string SoakReport::ToJson() const {
     engine::Json j;
     j["ok"] = ok();
-    j["gameMinutes"] = Round(gameMinutes, 0.01);
+    j["gameMinutes"] = Round(gameMinutes);
     j["levels"] = samples.size();
     j["maps"] = maps;
     j["growth"] = growth.empty() ? engine::Json(nullptr) : engine::Json(growth);
@@ -176,7 +177,7 @@ std::string SoakReport::ToJson() const {
             peak = std::max(peak, s->peakObjects);
         }
         m["plays"] = list.size();
-        m["gameMinutes"] = Round(seconds / 60.0, 0.01);
+        m["gameMinutes"] = Round(seconds / 60.0);
         m["outcomes"] = outcomes;
         m["first"] = CountsJson(list.front()->atRestart);
         m["highest"] = CountsJson(highest);
