@@ -37,10 +37,12 @@ engine::Json CountsJson(const SoakCounts& c) {
     j["objects"] = c.objects;
     j["sceneObjects"] = c.sceneObjects;
     j["poolSpares"] = c.poolSpares;
+    j["poolLists"] = c.poolLists;
     j["poolSpawned"] = c.poolSpawned;
     j["tweens"] = c.tweens;
     j["routines"] = c.routines;
     j["subscriptions"] = c.subscriptions;
+    j["largestPool"] = {{"name", c.largestPoolName}, {"spares", c.largestPool}};
     return j;
 }
 
@@ -76,7 +78,10 @@ SoakCounts SoakCounts::Now() {
     }
     const engine::ObjectPool::Totals pool = engine::ObjectPool::Count();
     c.poolSpares = pool.spares;
+    c.poolLists = pool.templates;
     c.poolSpawned = pool.spawned;
+    c.largestPool = pool.largest;
+    c.largestPoolName = pool.largestName;
     c.tweens = engine::Tweens::ActiveCount();
     c.routines = engine::Routines::RunningCount();
     c.subscriptions = static_cast<int64_t>(engine::Reactive::OwnedCount() + engine::ReactiveScheduler::FrameObserverCount() +
@@ -108,6 +113,7 @@ std::string FindSoakGrowth(const std::vector<SoakSample>& samples, int warmupPla
         {"objects", [](const SoakCounts& c) { return c.objects; }},
         {"sceneObjects", [](const SoakCounts& c) { return static_cast<int64_t>(c.sceneObjects); }},
         {"poolSpares", [](const SoakCounts& c) { return static_cast<int64_t>(c.poolSpares); }},
+        {"poolLists", [](const SoakCounts& c) { return static_cast<int64_t>(c.poolLists); }},
         {"poolSpawned", [](const SoakCounts& c) { return static_cast<int64_t>(c.poolSpawned); }},
         {"tweens", [](const SoakCounts& c) { return static_cast<int64_t>(c.tweens); }},
         {"routines", [](const SoakCounts& c) { return static_cast<int64_t>(c.routines); }},
@@ -170,6 +176,11 @@ std::string SoakReport::ToJson() const {
             highest.objects = std::max(highest.objects, s->atRestart.objects);
             highest.sceneObjects = std::max(highest.sceneObjects, s->atRestart.sceneObjects);
             highest.poolSpares = std::max(highest.poolSpares, s->atRestart.poolSpares);
+            highest.poolLists = std::max(highest.poolLists, s->atRestart.poolLists);
+            if (s->atRestart.largestPool > highest.largestPool) {
+                highest.largestPool = s->atRestart.largestPool;
+                highest.largestPoolName = s->atRestart.largestPoolName;
+            }
             highest.poolSpawned = std::max(highest.poolSpawned, s->atRestart.poolSpawned);
             highest.tweens = std::max(highest.tweens, s->atRestart.tweens);
             highest.routines = std::max(highest.routines, s->atRestart.routines);

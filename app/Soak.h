@@ -15,10 +15,13 @@ struct SoakCounts {
     int64_t objects = 0;       ///< engine objects in memory (scene objects, components, data assets)
     int sceneObjects = 0;      ///< scene objects of every loaded scene
     int poolSpares = 0;        ///< spares the object pool keeps
+    int poolLists = 0;         ///< the pool's spare lists (one per template or copied instance)
     int poolSpawned = 0;       ///< pool instances in play
     int tweens = 0;            ///< live tweens and sequences
     int routines = 0;          ///< running routines
     int64_t subscriptions = 0; ///< owned subscriptions and frame, step and timed observers
+    int largestPool = 0;       ///< spares of the pool's longest spare list
+    std::string largestPoolName;
 
     /// The counts of the current engine now.
     static SoakCounts Now();

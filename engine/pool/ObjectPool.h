@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
@@ -36,6 +38,8 @@ public:
         int spares = 0;          ///< live spares over all templates
         int spawned = 0;         ///< instances handed out and not yet taken back
         int delayedReturns = 0;  ///< returns waiting for their time
+        int largest = 0;         ///< spares of the longest spare list
+        std::string largestName; ///< the name of a spare on that list
     };
     static Totals Count();
 };
