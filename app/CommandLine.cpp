@@ -29,6 +29,7 @@ std::string CommandLine::Usage() {
            "       pegfall autoplay --batch FILE [options]\n"
            "       pegfall check-levels [--seeds N] [--aims K] [--jobs J] [--out FILE.json|.csv] [--plot FILE.png]\n"
            "       pegfall replay FILE\n"
+           "       pegfall soak [--minutes-of-game-time M] [--aim ...] [options]\n"
            "\n"
            "options:\n"
            "  --help               this text\n"
@@ -54,7 +55,9 @@ std::string CommandLine::Usage() {
            "  --jobs J             check-levels: worker processes (default: one per core)\n"
            "  --out FILE           check-levels: also write the table as JSON (.json) or CSV (.csv)\n"
            "  --plot FILE          check-levels: draw the star shares per map as a PNG\n"
-           "  --list-maps          check-levels: list the shipped maps (set, level index, name, file) and stop\n";
+           "  --list-maps          check-levels: list the shipped maps (set, level index, name, file) and stop\n"
+           "  --minutes-of-game-time M  soak: play every map by autoplay for M game minutes each\n"
+           "                       (default 60); fails when what the engine holds keeps growing\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -77,6 +80,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         }
         cl.replayFile = args[1];
         i = 2;
+    } else if (!args.empty() && args[0] == "soak") {
+        cl.mode = Mode::Soak;
+        cl.headless = true;
+        i = 1;
     }
     auto value = [&](const std::string& flag, std::string& out) {
         if (i + 1 >= args.size()) {
@@ -115,6 +122,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (a == "--seconds") cl.seconds = s;
             if (a == "--at") cl.screenshotAt = s;
             if (a == "--max-seconds") cl.maxSeconds = s;
+        } else if (a == "--minutes-of-game-time") {
+            if (!value(a, v)) return std::nullopt;
+            if (!ParseNumber(v, cl.soakMinutes) || !(cl.soakMinutes >= 0) || cl.soakMinutes > 1e6) {
+                error = a + " takes a number of minutes >= 0, not \"" + v + "\"";
+                return std::nullopt;
+            }
         } else if (a == "--seed") {
             if (!value(a, v)) return std::nullopt;
             if (!ParseNumber(v, cl.seed)) {

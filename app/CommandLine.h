@@ -8,7 +8,7 @@ namespace pegfall {
 
 /// What the command line asked for. Parse() fills it or says what is wrong.
 struct CommandLine {
-    enum class Mode { Play, Autoplay, CheckLevels, Replay, Help };
+    enum class Mode { Play, Autoplay, CheckLevels, Replay, Soak, Help };
     Mode mode = Mode::Play;
 
     bool headless = false;
@@ -49,6 +49,9 @@ struct CommandLine {
     std::string plotFile;
     /// check-levels: print the shipped maps ("normal|cpi INDEX NAME FILE" per line) and stop.
     bool listMaps = false;
+
+    // soak: game minutes each map is played for
+    double soakMinutes = 60.0;
 
     /// Parses argv (without argv[0]). On error returns nothing and sets `error`.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

@@ -15,6 +15,7 @@
 #include "app/RunRecord.h"
 #include "app/StateHash.h"
 #include "app/BuildList.h"
+#include "app/Soak.h"
 #include "app/GameTypes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
@@ -101,7 +102,7 @@ bool GameApp::SetUp() {
 
     engine_ = std::make_unique<Engine>();
     windowed_ = !cl_.headless && HasDisplay();
-    if (!cl_.headless && !windowed_ && cl_.screenshotFile.empty() && cl_.mode != CommandLine::Mode::Autoplay) {
+    if (!cl_.headless && !windowed_ && cl_.screenshotFile.empty() && cl_.mode == CommandLine::Mode::Play) {
         std::fprintf(stderr,
                      "pegfall: no display, so the game runs headless and shows nothing; add --screenshot FILE.png "
                      "(and --at SECONDS) to see a frame, or see README for a window under Xvfb\n");
@@ -249,6 +250,7 @@ int GameApp::Run() {
     if (cl_.mode == CommandLine::Mode::Autoplay) return Autoplay::Run(*this);
     if (cl_.mode == CommandLine::Mode::Replay) return Replay::Run(cl_);
     if (cl_.mode == CommandLine::Mode::CheckLevels) return LevelCheck::Run(cl_);
+    if (cl_.mode == CommandLine::Mode::Soak) return Soak::Run(*this);
     if (!SetUp()) return 1;
     if (!cl_.recordFile.empty()) {
         RunRecord snapshot;

@@ -24,6 +24,9 @@ public:
     int64_t GetInstanceID() const { return instanceId_; }
     const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
     bool IsAlive() const { return life_->alive; }
+    /// Engine objects in memory now (made and not yet deleted): scene objects, components, data
+    /// assets. Diagnostics: a long run watches it for growth.
+    static int64_t LiveCount();
 
 protected:
     /// Called by the owner when the object is really gone (end of frame after Destroy).

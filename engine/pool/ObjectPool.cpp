@@ -19,6 +19,8 @@ public:
     struct Record {
         int64_t templateId;
         bool spawned;
+        /// Made from a pool instance (a ball copied as it is now), not from a template.
+        bool copied = false;
     };
     struct DelayedReturn {
         Handle<GameObject> instance;
@@ -80,6 +82,15 @@ public:
         rec->second.spawned = false;
         DropCopiesOf(g->GetInstanceID());
         g->SetActive(false);
+        if (rec->second.copied) {
+            // A copy that outlived the instance it was copied from (back in the pool, or gone)
+            // would start a spare list that nothing ever empties.
+            const auto from = records.find(rec->second.templateId);
+            if (from == records.end() || !from->second.spawned) {
+                Destroy(g);
+                return;
+            }
+        }
         if (Scene* s = g->scene()) g->transform()->SetParent(Holder(s), false);
         spares[rec->second.templateId].push_back(g);
     }
@@ -139,7 +150,7 @@ GameObject* ObjectPool::Spawn(const GameObject& original, const Vector3& positio
         g = GameObject::Instantiate(original, parent);
         if (!g) return nullptr;
     }
-    p->records[g->GetInstanceID()] = {key, true};
+    p->records[g->GetInstanceID()] = {key, true, p->records.count(key) > 0};
     g->transform()->SetPosition(position);
     g->transform()->SetRotation(rotation);
     g->SetActive(true);
@@ -178,6 +189,31 @@ int ObjectPool::SpareCount(const GameObject& original) {
     const auto it = p->spares.find(original.GetInstanceID());
     if (it == p->spares.end()) return 0;
     return static_cast<int>(std::count_if(it->second.begin(), it->second.end(), [](const Handle<GameObject>& h) { return static_cast<bool>(h); }));
+}
+
+ObjectPool::Totals ObjectPool::Count() {
+    Totals t;
+    if (!g_pool || g_poolEngine != Engine::Current()) return t;
+    t.templates = static_cast<int>(g_pool->spares.size());
+    for (const auto& [key, list] : g_pool->spares) {
+        int live = 0;
+        const GameObject* named = nullptr;
+        for (const Handle<GameObject>& h : list) {
+            if (!h) continue;
+            ++live;
+            named = h.get();
+        }
+        t.spares += live;
+        if (live > t.largest) {
+            t.largest = live;
+            t.largestName = named->name;
+        }
+    }
+    for (const auto& [id, rec] : g_pool->records) {
+        if (rec.spawned) ++t.spawned;
+    }
+    t.delayedReturns = static_cast<int>(g_pool->delayed.size());
+    return t;
 }
 
 }  // namespace engine

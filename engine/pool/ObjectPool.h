@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
@@ -29,6 +31,17 @@ public:
     static bool IsFromPool(const GameObject* instance);
     /// Spares currently kept for `original` (for tests and diagnostics).
     static int SpareCount(const GameObject& original);
+
+    /// What the pool of the current engine holds now (diagnostics: a long run watches these).
+    struct Totals {
+        int templates = 0;       ///< templates (and live instances copied) the pool made instances of
+        int spares = 0;          ///< live spares over all templates
+        int spawned = 0;         ///< instances handed out and not yet taken back
+        int delayedReturns = 0;  ///< returns waiting for their time
+        int largest = 0;         ///< spares of the longest spare list
+        std::string largestName; ///< the name of a spare on that list
+    };
+    static Totals Count();
 };
 
 }  // namespace engine

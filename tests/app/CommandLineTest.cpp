@@ -78,3 +78,18 @@ TEST(CommandLine, RejectsBadInputWithAReason) {
         EXPECT_NE(err.find(c.expect), std::string::npos) << err;
     }
 }
+
+TEST(CommandLine, ParsesASoak) {
+    std::string err;
+    auto soak = CommandLine::Parse({"soak", "--minutes-of-game-time", "2.5", "--aim", "random", "--seed", "4"}, err);
+    ASSERT_TRUE(soak) << err;
+    EXPECT_EQ(soak->mode, CommandLine::Mode::Soak);
+    EXPECT_TRUE(soak->headless);
+    EXPECT_DOUBLE_EQ(soak->soakMinutes, 2.5);
+    EXPECT_EQ(soak->aim, "random");
+    EXPECT_DOUBLE_EQ(CommandLine::Parse({"soak"}, err)->soakMinutes, 60.0);
+    for (const char* bad : {"-1", "ten", "nan", "1e400"}) {
+        EXPECT_FALSE(CommandLine::Parse({"soak", "--minutes-of-game-time", bad}, err)) << bad;
+        EXPECT_NE(err.find("--minutes-of-game-time takes a number of minutes"), std::string::npos) << err;
+    }
+}

@@ -157,12 +157,26 @@ bool Listed(const std::string& name, const engine::Json& value, int& version) {
 
 }  // namespace
 
-void Helper::ParseListed(const engine::Json& versions) {
-    for (const auto& [name, value] : versions.items()) {
+std::optional<Helper::VersionList> Helper::ParseVersionList(std::string_view text, std::string_view source,
+                                                          std::string* error) {
+    auto parsed = engine::JsonParser::Parse(text, source);
+    if (!parsed.ok || !parsed.value.is_object()) {
+        if (error) *error = parsed.ok ? std::string(source) + ": a JSON object expected" : parsed.error;
+        return std::nullopt;
+    }
+    VersionList list;
+    list.object = std::move(parsed.value);
+    for (const auto& [name, value] : list.object.items()) {
         int version = 0;
-        if (!Listed(name, value, version)) continue;
+        if (Listed(name, value, version)) list.tables.push_back({name, version});
+    }
+    return list;
+}
+
+void Helper::ParseListed(const std::vector<ListedTable>& tables) {
+    for (const auto& table : tables) {
         std::string text;
-        if (LoadData(name, version, text)) Parse(name, text);
+        if (LoadData(table.name, table.version, text)) Parse(table.name, text);
     }
 }
 
@@ -172,14 +186,14 @@ bool Helper::LoadFromResources() {
         Debug::LogError("[Moravel.Statics.Helper.LoadFromResources] text/statics/versions 가 없습니다.");
         return false;
     }
-    auto parsed = engine::JsonParser::Parse(*text, "text/statics/versions");
-    if (!parsed.ok || !parsed.value.is_object()) {
-        Debug::LogError("[Moravel.Statics.Helper.LoadFromResources] 버전 목록이 JSON 객체가 아닙니다: " +
-                        (parsed.ok ? std::string("text/statics/versions") : parsed.error));
+    std::string error;
+    auto list = ParseVersionList(*text, "text/statics/versions", &error);
+    if (!list) {
+        Debug::LogError("[Moravel.Statics.Helper.LoadFromResources] 버전 목록이 JSON 객체가 아닙니다: " + error);
         return false;
     }
-    staticVersionSet = std::move(parsed.value);
-    ParseListed(*staticVersionSet);
+    staticVersionSet = std::move(list->object);
+    ParseListed(list->tables);
     return true;
 }
 
@@ -218,17 +232,16 @@ engine::Routine Helper::Co_LoadFromServer(LoadingListener callback) {
                         std::to_string(static_cast<int>(kVersionListTimeout)) + "초 안에 끝나지 않았습니다.");
         request->Abort();
     }
-    std::optional<engine::Json> versions;
+    std::optional<VersionList> versions;
     if (request->result() == engine::WebRequestResult::Success) {
-        auto parsed = engine::JsonParser::Parse(request->text(), url + "/versions.json");
-        if (parsed.ok && parsed.value.is_object()) versions = std::move(parsed.value);
+        versions = ParseVersionList(request->text(), url + "/versions.json");
     }
     if (!versions) {
         const bool ok = LoadFromResources();
         if (callback) callback(ok);
         co_return;
     }
-    staticVersionSet = std::move(*versions);
+    staticVersionSet = std::move(versions->object);
     const std::string versionsPath = engine::Application::persistentDataPath() + "/versions.txt";
     Debug::Log("path " + versionsPath);
     std::string error;
@@ -236,11 +249,8 @@ engine::Routine Helper::Co_LoadFromServer(LoadingListener callback) {
         Debug::LogError("[Moravel.Statics.Helper.Co_LoadFromServer] versions.txt 를 쓸 수 없습니다: " + error);
     }
 
-    // Copy: the loop waits across frames and the list must not change under it.
-    const engine::Json listed = *staticVersionSet;
-    for (const auto& [name, value] : listed.items()) {
-        int version = 0;
-        if (!Listed(name, value, version)) continue;
+    // The routine's own list: the loop waits across frames and must not see changes.
+    for (const auto& [name, version] : versions->tables) {
         std::string text;
         if (LoadData(name, version, text)) {
             Parse(name, text);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/routine/Routine.h"
 #include "engine/storage/Json.h"
@@ -62,6 +63,22 @@ public:
     static bool IsValidTableName(std::string_view name);
     /// A version list value as a version: a whole number in 32-bit range; anything else is 0.
     static int VersionOf(const engine::Json& value, bool* whole = nullptr);
+    /// A member of a version list that may be loaded.
+    struct ListedTable {
+        std::string name;
+        int version = 0;
+    };
+    /// A version list as read from its text.
+    struct VersionList {
+        engine::Json object;               ///< the whole list, as it becomes `staticVersionSet`
+        std::vector<ListedTable> tables;   ///< the members that may be loaded, in list order
+    };
+    /// Reads the text of a version list: it must be a JSON object, or the result is none and
+    /// `error` (when given) says why. Members whose names are not safe file names are logged and
+    /// left out of `tables`; a version that is not a whole number is version 0 (logged). No file
+    /// is read and no state changes.
+    static std::optional<VersionList> ParseVersionList(std::string_view text, std::string_view source,
+                                                       std::string* error = nullptr);
     /// The cache file of a table version.
     std::string CachePath(const std::string& fileName, int version) const;
 
@@ -69,7 +86,7 @@ private:
     explicit Helper(std::unique_ptr<IParser> parser) : _parser(std::move(parser)) {}
     bool LoadFromResources();
     engine::Routine Co_LoadFromServer(LoadingListener callback);
-    void ParseListed(const engine::Json& versions);
+    void ParseListed(const std::vector<ListedTable>& tables);
     static std::string URL();
     std::string STATIC_PATH() const;
     void Parse(const std::string& table, const std::string& text);

@@ -107,3 +107,65 @@ TEST_F(ObjectPoolTest, CopiesOfAPooledInstanceAreNotKeptOnceItGoesBack) {
         EXPECT_EQ(live, liveBefore) << "round " << round;
     }
 }
+
+TEST_F(ObjectPoolTest, CountsWhatThePoolHoldsAndTheEngineObjectsInMemory) {
+    const int64_t objectsBefore = Object::LiveCount();
+    GameObject* a = ObjectPool::Spawn(*original, {});
+    GameObject* b = ObjectPool::Spawn(*original, {});
+    GameObject* copy = ObjectPool::Spawn(*a, {});
+    EXPECT_GT(Object::LiveCount(), objectsBefore);  // three objects, each with its transform
+    ObjectPool::Despawn(copy);
+    ObjectPool::Despawn(b, 1.0f);
+    ObjectPool::Totals t = ObjectPool::Count();
+    EXPECT_EQ(t.templates, 2);  // the template, and the instance the copy was made from
+    EXPECT_EQ(t.spares, 1);
+    EXPECT_EQ(t.spawned, 2);
+    EXPECT_EQ(t.delayedReturns, 1);
+    engine.RunFor(1.1f);
+    ObjectPool::Despawn(a);  // its copy is destroyed with the end of the frame
+    engine.RunFrames(1);
+    t = ObjectPool::Count();
+    EXPECT_EQ(t.templates, 1);
+    EXPECT_EQ(t.spares, 2);
+    EXPECT_EQ(t.spawned, 0);
+    EXPECT_EQ(t.delayedReturns, 0);
+    const int64_t pooled = Object::LiveCount();
+    Destroy(a);
+    Destroy(b);
+    engine.RunFrames(1);
+    EXPECT_EQ(ObjectPool::Count().spares, 0);
+    EXPECT_EQ(Object::LiveCount(), pooled - 4);  // two objects and their transforms are deleted
+}
+
+TEST_F(ObjectPoolTest, CopiesThatOutliveTheBallTheyWereCopiedFromAreNotKept) {
+    // A multiplier's copies often stay in play after the ball they were copied from has left it
+    // (back to the pool, or destroyed); kept, they would start a spare list under a ball that
+    // sits in the pool or no longer exists, and such lists pile up over a long session.
+    for (const bool destroyEntering : {false, true}) {
+        SCOPED_TRACE(destroyEntering ? "the entering ball is destroyed" : "the entering ball goes back first");
+        const int64_t objectsBefore = Object::LiveCount();
+        for (int round = 0; round < 10; ++round) {
+            GameObject* entering = ObjectPool::Spawn(*original, {});
+            std::vector<Handle<GameObject>> copies;
+            for (int i = 0; i < 3; ++i) copies.emplace_back(ObjectPool::Spawn(*entering, {}));
+            const int64_t enteringId = entering->GetInstanceID();
+            if (destroyEntering) {
+                Destroy(entering);
+                engine.RunFrames(1);
+            } else {
+                ObjectPool::Despawn(entering);
+            }
+            for (const auto& c : copies) {
+                ObjectPool::Despawn(c.get());
+                EXPECT_FALSE(c->activeSelf());  // out of play at once, as any returned instance
+            }
+            engine.RunFrames(1);
+            for (const auto& c : copies) EXPECT_FALSE(c) << "a copy was kept after round " << round;
+            EXPECT_EQ(ObjectPool::Count().templates, 1) << "only the template keeps a spare list; round " << round
+                                                        << ", entering ball " << enteringId;
+        }
+        // What stays: the entering ball as the template's one spare (when it went back) and the
+        // pool's holder of spares, each an object with its transform.
+        EXPECT_LE(Object::LiveCount(), objectsBefore + 4);
+    }
+}

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/storage/AtomicFile.h"
 #include "game/framework/statics/Helper.h"
@@ -89,6 +92,49 @@ TEST(HelperRelease, VersionValuesAndHostileTableNames) {
     }
     for (const auto& name : written) EXPECT_EQ(name.find(".."), std::string::npos) << name;
     EXPECT_FALSE(std::filesystem::exists(w.data.path + "/x_1.txt"));
+}
+
+TEST(HelperVersionList, ReadsTheTablesOfAListAndRefusesWhatIsNotAnObject) {
+    using Tables = std::vector<std::pair<std::string, int>>;
+    struct Case {
+        std::string text;
+        bool ok;
+        Tables tables;
+    };
+    const std::string deep = R"({"Locale": )" + std::string(200, '[') + std::string(200, ']') + "}";
+    const Case cases[] = {
+        {R"({"Locale": 3, "Skin": 5})", true, {{"Locale", 3}, {"Skin", 5}}},
+        {"{}", true, {}},
+        {R"({"Skin": 1, "Locale": 2, "Skin": 3})", true, {{"Skin", 3}, {"Locale", 2}}},
+        // Versions that are not whole 32-bit numbers select version 0.
+        {R"({"A": 4294967296, "B": -2147483649, "C": 2147483647, "D": 7.0, "E": "3", "F": null, "G": [1], "H": 1e-400})",
+         true,
+         {{"A", 0}, {"B", 0}, {"C", 2147483647}, {"D", 7}, {"E", 0}, {"F", 0}, {"G", 0}, {"H", 0}}},
+        // Names that cannot be file names are left out, the rest stays in order.
+        {R"({"../x": 1, "": 2, "a b": 3, "Skin": 4})", true, {{"Skin", 4}}},
+        {"", false, {}},
+        {"[1, 2]", false, {}},
+        {"\"Locale\"", false, {}},
+        {R"({"Locale": 1e400})", false, {}},
+        {"{\"Loc\xff\": 1}", false, {}},
+        {std::string("{\"Locale\": 1}\0{}", 16), false, {}},
+        {R"({"Locale": 3} {"Skin": 1})", false, {}},
+        {deep, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 80));
+        std::string error;
+        const auto list = Helper::ParseVersionList(c.text, "versions.json", &error);
+        ASSERT_EQ(list.has_value(), c.ok) << error;
+        if (!c.ok) {
+            EXPECT_NE(error.find("versions.json"), std::string::npos) << error;
+            continue;
+        }
+        Tables got;
+        for (const auto& t : list->tables) got.emplace_back(t.name, t.version);
+        EXPECT_EQ(got, c.tables);
+        EXPECT_TRUE(list->object.is_object());
+    }
 }
 
 TEST(HelperRelease, SaveToLocalWritesWholeFilesThatLoadDataFinds) {
