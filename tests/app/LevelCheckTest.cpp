@@ -14,6 +14,7 @@
 
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
+#include "tests/app/AppRunTest.h"
 #include "app/GameApp.h"
 #include "app/LevelCheck.h"
 #include "app/LevelTable.h"
@@ -29,21 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Json;
 
-class LevelCheckFiles : public ::testing::Test {
+class LevelCheckFiles : public pegfall::testing::AppRunTest {
 protected:
-    void SetUp() override {
-        engine::Debug::SetEchoToStderr(false);
-        std::string pattern = (fs::temp_directory_path() / "pegfall-levels-XXXXXX").string();
-        root = mkdtemp(pattern.data());
-        Moravel::Core::User::Unload();
-    }
-    void TearDown() override {
-        Moravel::Core::User::Unload();
-        engine::Debug::SetEchoToStderr(true);
-        std::error_code ec;
-        fs::remove_all(root, ec);
-        engine::SettingsStore::Reload();
-    }
 
     /// A copy of the shipped assets to break.
     fs::path CopyAssets() {
@@ -81,7 +69,6 @@ protected:
         return problems;
     }
 
-    fs::path root;
 };
 
 std::string Joined(const std::vector<std::string>& lines) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "tests/app/AppRunTest.h"
 #include "app/GameApp.h"
 #include "app/LevelCheck.h"
 #include "app/Replay.h"
@@ -26,21 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Json;
 
-class Replays : public ::testing::Test {
+class Replays : public pegfall::testing::AppRunTest {
 protected:
-    void SetUp() override {
-        engine::Debug::SetEchoToStderr(false);
-        std::string pattern = (fs::temp_directory_path() / "pegfall-replay-test-XXXXXX").string();
-        root = mkdtemp(pattern.data());
-        Moravel::Core::User::Unload();
-    }
-    void TearDown() override {
-        Moravel::Core::User::Unload();
-        engine::Debug::SetEchoToStderr(true);
-        std::error_code ec;
-        fs::remove_all(root, ec);
-        engine::SettingsStore::Reload();
-    }
     CommandLine Line(CommandLine::Mode mode) const {
         CommandLine cl;
         cl.mode = mode;
@@ -65,7 +53,6 @@ protected:
         return r ? *r : RunRecord{};
     }
 
-    fs::path root;
 };
 
 TEST_F(Replays, ARecordedAutoplayRunReplaysToTheSameOutcomeAndHashEveryTime) {

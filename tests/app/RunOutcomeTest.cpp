@@ -10,6 +10,7 @@
 
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
+#include "tests/app/AppRunTest.h"
 #include "app/GameApp.h"
 #include "engine/core/Debug.h"
 #include "engine/storage/Json.h"
@@ -25,23 +26,12 @@ using pegfall::AutoplayResult;
 using pegfall::CommandLine;
 using pegfall::GameApp;
 
-class RunOutcome : public ::testing::Test {
+class RunOutcome : public pegfall::testing::AppRunTest {
 protected:
     void SetUp() override {
-        engine::Debug::SetEchoToStderr(false);
-        std::string pattern = (fs::temp_directory_path() / "pegfall-run-XXXXXX").string();
-        root = mkdtemp(pattern.data());
+        AppRunTest::SetUp();
         dataDir = root / "data";
         fs::create_directories(dataDir);
-        engine::SettingsStore::Reload();
-        Moravel::Core::User::Unload();
-    }
-    void TearDown() override {
-        Moravel::Core::User::Unload();
-        engine::Debug::SetEchoToStderr(true);
-        std::error_code ec;
-        fs::remove_all(root, ec);
-        engine::SettingsStore::Reload();
     }
     CommandLine Line(bool autoplay) const {
         CommandLine cl;
@@ -53,7 +43,6 @@ protected:
     }
     static void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
-    fs::path root;
     fs::path dataDir;
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "tests/app/AppRunTest.h"
 #include "app/GameApp.h"
 #include "app/Soak.h"
 #include "engine/core/Debug.h"
@@ -77,23 +78,8 @@ TEST(SoakGrowth, BoundedRunsPassAndRunsThatKeepGrowingFail) {
     EXPECT_NE(FindSoakGrowth(edge), "");
 }
 
-class SoakRun : public ::testing::Test {
+class SoakRun : public pegfall::testing::AppRunTest {
 protected:
-    void SetUp() override {
-        engine::Debug::SetEchoToStderr(false);
-        std::string pattern = (fs::temp_directory_path() / "pegfall-soak-XXXXXX").string();
-        root = mkdtemp(pattern.data());
-        engine::SettingsStore::Reload();
-        Moravel::Core::User::Unload();
-    }
-    void TearDown() override {
-        Moravel::Core::User::Unload();
-        engine::Debug::SetEchoToStderr(true);
-        std::error_code ec;
-        fs::remove_all(root, ec);
-        engine::SettingsStore::Reload();
-    }
-    fs::path root;
 };
 
 TEST_F(SoakRun, PlaysEveryShippedMapOfBothSetsWithoutErrors) {
