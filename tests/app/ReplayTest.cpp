@@ -164,12 +164,32 @@ TEST_F(Replays, ABadRecordFileIsRefusedWithItsNameAndWhatIsWrong) {
     }
 }
 
-TEST_F(Replays, EveryShippedMapReplaysToItsGoldenHash) {
-    const fs::path folder = fs::path(PEGFALL_TEST_DATA) / "replays";
-    const engine::JsonParseResult golden = engine::JsonParser::ParseFile((folder / "golden.json").string());
+// The golden table: one recorded run per shipped map and the state hash it must end with.
+struct GoldenReplay {
+    std::string map;
+    std::string set;
+    int level = 0;
+    std::string replay;
+    std::string hash;
+};
+
+fs::path GoldenFolder() { return fs::path(PEGFALL_TEST_DATA) / "replays"; }
+
+std::vector<GoldenReplay> ReadGoldenTable() {
+    std::vector<GoldenReplay> out;
+    const engine::JsonParseResult golden = engine::JsonParser::ParseFile((GoldenFolder() / "golden.json").string());
+    if (!golden.ok || !golden.value.contains("maps") || !golden.value["maps"].is_array()) return out;
+    for (const Json& e : golden.value["maps"]) {
+        out.push_back({e.value("map", ""), e.value("set", ""), e.value("level", -1), e.value("replay", ""), e.value("hash", "")});
+    }
+    return out;
+}
+
+TEST_F(Replays, TheGoldenTableHoldsExactlyTheShippedMaps) {
+    const engine::JsonParseResult golden = engine::JsonParser::ParseFile((GoldenFolder() / "golden.json").string());
     ASSERT_TRUE(golden.ok) << golden.error;
-    std::map<std::string, const Json*> bySetAndLevel;
-    for (const Json& e : golden.value["maps"]) bySetAndLevel[e["set"].get<std::string>() + " " + std::to_string(e["level"].get<int>())] = &e;
+    std::map<std::string, std::string> bySetAndLevel;
+    for (const GoldenReplay& g : ReadGoldenTable()) bySetAndLevel[g.set + " " + std::to_string(g.level)] = g.map;
 
     std::vector<ShippedMap> maps;
     {
@@ -183,19 +203,27 @@ TEST_F(Replays, EveryShippedMapReplaysToItsGoldenHash) {
     ASSERT_FALSE(maps.empty());
     for (const ShippedMap& m : maps) {
         const std::string key = std::string(m.cpi ? "cpi" : "normal") + " " + std::to_string(m.index);
-        SCOPED_TRACE(key + " " + m.name);
         const auto it = bySetAndLevel.find(key);
-        ASSERT_TRUE(it != bySetAndLevel.end() && (*it->second)["map"] == m.name)
-            << "no golden replay of this map: run scripts/update-replay-golden";
-        const RunRecord rec = Load(folder / (*it->second)["replay"].get<std::string>());
-        const ReplayResult r = Replay::Play(rec, Line(CommandLine::Mode::Replay));
-        ASSERT_TRUE(r.played) << r.error;
-        EXPECT_EQ(r.hash, (*it->second)["hash"].get<std::string>())
-            << "the map plays differently from its golden replay; if the change is meant, run scripts/update-replay-golden";
-        EXPECT_EQ(r.result, rec.result);
+        EXPECT_TRUE(it != bySetAndLevel.end() && it->second == m.name)
+            << key << " " << m.name << ": no golden replay of this map: run scripts/update-replay-golden";
     }
     EXPECT_EQ(bySetAndLevel.size(), maps.size()) << "golden replays of maps that no longer ship: run scripts/update-replay-golden";
 }
+
+class GoldenReplays : public Replays, public ::testing::WithParamInterface<GoldenReplay> {};
+
+TEST_P(GoldenReplays, ReplaysToItsGoldenHash) {
+    const GoldenReplay& g = GetParam();
+    const RunRecord rec = Load(GoldenFolder() / g.replay);
+    const ReplayResult r = Replay::Play(rec, Line(CommandLine::Mode::Replay));
+    ASSERT_TRUE(r.played) << r.error;
+    EXPECT_EQ(r.hash, g.hash)
+        << "the map plays differently from its golden replay; if the change is meant, run scripts/update-replay-golden";
+    EXPECT_EQ(r.result, rec.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, GoldenReplays, ::testing::ValuesIn(ReadGoldenTable()),
+                         [](const ::testing::TestParamInfo<GoldenReplay>& info) { return info.param.set + "_" + info.param.map; });
 
 }  // namespace
 }  // namespace pegfall
