@@ -250,7 +250,7 @@ namespace {
 
 struct Job {
     int run = 0;  // index into the run list
-    Json spec;
+    Json request;
 };
 
 struct Worker {
@@ -276,7 +276,7 @@ bool Spawn(Worker& w, const std::vector<Job>& jobs, const CommandLine& cl, const
     w.buffer.clear();
     w.batchFile = (fs::path(folder) / ("batch-" + std::to_string(serial) + ".json")).string();
     Json list = Json::array();
-    for (const Job& j : jobs) list.push_back(j.spec);
+    for (const Job& j : jobs) list.push_back(j.request);
     if (!engine::AtomicFile::Write(w.batchFile, engine::DumpJson(list))) return false;
     int fds[2];
     // Close-on-exec: no worker holds another worker's pipe (the dup2 below clears it on stdout).
@@ -388,15 +388,15 @@ int LevelCheck::Run(const CommandLine& cl, const std::string& program) {
                 r.seed = static_cast<uint64_t>(s);
                 r.outcome = "crash";
                 r.error = "not played";
-                Json spec;
-                spec["level"] = maps[static_cast<std::size_t>(m)].index;
-                spec["cpi"] = maps[static_cast<std::size_t>(m)].cpi;
+                Json request;
+                request["level"] = maps[static_cast<std::size_t>(m)].index;
+                request["cpi"] = maps[static_cast<std::size_t>(m)].cpi;
                 char aim[32];
                 std::snprintf(aim, sizeof aim, "angle:%g", r.angle);
-                spec["aim"] = aim;
-                spec["seed"] = r.seed;
-                spec["maxSeconds"] = cl.maxSeconds;
-                jobs.push_back({static_cast<int>(runs.size()), spec});
+                request["aim"] = aim;
+                request["seed"] = r.seed;
+                request["maxSeconds"] = cl.maxSeconds;
+                jobs.push_back({static_cast<int>(runs.size()), request});
                 runs.push_back(r);
             }
         }
