@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -21,6 +22,31 @@ bool ParseNumber(const std::string& text, T& out) {
     }
 }
 
+// "0,3", "2-5", "cpi:1", "cpi:0-2" (comma-separated) into "normal#N" / "cpi#N" keys.
+bool ParseMapList(const std::string& text, std::vector<std::string>& keys) {
+    constexpr int kMostMaps = 1000;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', at), text.size());
+        std::string item = text.substr(at, comma - at);
+        at = comma + 1;
+        std::string set = "normal";
+        if (item.rfind("cpi:", 0) == 0) {
+            set = "cpi";
+            item.erase(0, 4);
+        }
+        const std::size_t dash = item.find('-');
+        int first = 0;
+        int last = 0;
+        if (!ParseNumber(item.substr(0, dash), first)) return false;
+        last = first;
+        if (dash != std::string::npos && !ParseNumber(item.substr(dash + 1), last)) return false;
+        if (first < 0 || last < first || last >= kMostMaps) return false;
+        for (int n = first; n <= last; ++n) keys.push_back(set + "#" + std::to_string(n));
+    }
+    return !keys.empty();
+}
+
 }  // namespace
 
 std::string CommandLine::Usage() {
@@ -29,7 +55,7 @@ std::string CommandLine::Usage() {
            "       pegfall autoplay --batch FILE [options]\n"
            "       pegfall check-levels [--seeds N] [--aims K] [--jobs J] [--out FILE.json|.csv] [--plot FILE.png]\n"
            "       pegfall replay FILE\n"
-           "       pegfall soak [--minutes-of-game-time M] [--aim ...] [options]\n"
+           "       pegfall soak [--minutes-of-game-time M] [--maps LIST] [--aim ...] [options]\n"
            "\n"
            "options:\n"
            "  --help               this text\n"
@@ -57,7 +83,8 @@ std::string CommandLine::Usage() {
            "  --plot FILE          check-levels: draw the star shares per map as a PNG\n"
            "  --list-maps          check-levels: list the shipped maps (set, level index, name, file) and stop\n"
            "  --minutes-of-game-time M  soak: play every map by autoplay for M game minutes each\n"
-           "                       (default 60); fails when what the engine holds keeps growing\n";
+           "                       (default 60); fails when what the engine holds keeps growing\n"
+           "  --maps LIST          soak: only these maps, by index: \"0,3\", \"2-5\", \"cpi:1\", \"cpi:0-2\"\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -128,6 +155,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 error = a + " takes a number of minutes >= 0, not \"" + v + "\"";
                 return std::nullopt;
             }
+        } else if (a == "--maps") {
+            if (!value(a, v)) return std::nullopt;
+            if (!ParseMapList(v, cl.soakMaps)) {
+                error = "--maps takes map indices such as \"0,3\", \"2-5\" or \"cpi:1\", not \"" + v + "\"";
+                return std::nullopt;
+            }
         } else if (a == "--seed") {
             if (!value(a, v)) return std::nullopt;
             if (!ParseNumber(v, cl.seed)) {
@@ -183,6 +216,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     }
     if (!cl.batchFile.empty() && !cl.recordFile.empty()) {
         error = "--record records one run; it does not go with --batch";
+        return std::nullopt;
+    }
+    if (!cl.soakMaps.empty() && cl.mode != Mode::Soak) {
+        error = "--maps belongs to soak";
         return std::nullopt;
     }
     if (cl.listMaps && cl.mode != Mode::CheckLevels) {

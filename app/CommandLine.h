@@ -52,6 +52,8 @@ struct CommandLine {
 
     // soak: game minutes each map is played for
     double soakMinutes = 60.0;
+    /// soak: play only these maps ("normal#N" or "cpi#N"); empty: every map of both sets.
+    std::vector<std::string> soakMaps;
 
     /// Parses argv (without argv[0]). On error returns nothing and sets `error`.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

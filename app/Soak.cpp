@@ -1,6 +1,7 @@
 #include "app/Soak.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -238,6 +239,22 @@ SoakReport Soak::Play(GameApp& app, const SoakOptions& options, const std::funct
     std::vector<bool> sets{false};
     if (manager->cpiTestLevelMapParent && manager->cpiTestLevelMapParent->transform()->childCount() > 0) sets.push_back(true);
 
+    // Maps asked for by name must be there.
+    const auto wanted = [&](const std::string& key) {
+        return options.maps.empty() || std::find(options.maps.begin(), options.maps.end(), key) != options.maps.end();
+    };
+    for (const std::string& key : options.maps) {
+        const bool cpi = key.rfind("cpi#", 0) == 0;
+        const int index = std::atoi(key.c_str() + key.find('#') + 1);
+        const auto& parent = cpi ? manager->cpiTestLevelMapParent : manager->levelMapParent;
+        const int count = parent ? parent->transform()->childCount() : 0;
+        if (index >= count) {
+            report.error = "there is no map " + key + " (the " + (cpi ? "CPI" : "normal") + " set has " +
+                           std::to_string(count) + ")";
+            return done();
+        }
+    }
+
     std::map<std::string, double> minutes;  // game minutes played per map
     uint64_t plays = 0;
     for (int pass = 0;; ++pass) {
@@ -251,7 +268,7 @@ SoakReport Soak::Play(GameApp& app, const SoakOptions& options, const std::funct
             if (pass == 0) report.maps += count;
             for (int i = 0; i < count; ++i) {
                 const std::string key = MapKey(cpi, i);
-                if (minutes[key] >= options.minutesPerMap) continue;
+                if (!wanted(key) || minutes[key] >= options.minutesPerMap) continue;
                 if (engine::Application::quitRequested()) {
                     report.error = "interrupted";
                     return done();
@@ -317,6 +334,7 @@ int Soak::Run(GameApp& app) {
     o.aim = *aim;
     o.seed = cl.seed;
     o.maxSecondsPerLevel = cl.maxSeconds;
+    o.maps = cl.soakMaps;
     const SoakReport report = Play(app, o, [](const SoakSample& s) {
         std::printf("%s\n", s.ToJson().c_str());
         std::fflush(stdout);

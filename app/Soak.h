@@ -58,6 +58,9 @@ struct SoakOptions {
     uint64_t seed = 1;
     /// Game seconds after which one level gives up.
     double maxSecondsPerLevel = 120.0;
+    /// Only these maps ("normal#N", "cpi#N"); empty: every map of both sets. A long run can
+    /// then be split over several processes.
+    std::vector<std::string> maps;
 };
 
 struct SoakReport {

@@ -93,3 +93,28 @@ TEST(CommandLine, ParsesASoak) {
         EXPECT_NE(err.find("--minutes-of-game-time takes a number of minutes"), std::string::npos) << err;
     }
 }
+
+TEST(CommandLine, ParsesTheMapsOfASoak) {
+    std::string err;
+    const struct {
+        const char* list;
+        std::vector<std::string> keys;
+    } good[] = {
+        {"3", {"normal#3"}},
+        {"0,2", {"normal#0", "normal#2"}},
+        {"1-3", {"normal#1", "normal#2", "normal#3"}},
+        {"cpi:1", {"cpi#1"}},
+        {"0,cpi:0-1", {"normal#0", "cpi#0", "cpi#1"}},
+    };
+    for (const auto& c : good) {
+        auto soak = CommandLine::Parse({"soak", "--maps", c.list}, err);
+        ASSERT_TRUE(soak) << c.list << ": " << err;
+        EXPECT_EQ(soak->soakMaps, c.keys) << c.list;
+    }
+    for (const char* bad : {"", ",", "1,", "-1", "3-1", "x", "cpi:", "1-", "99999", "0-99999999999"}) {
+        EXPECT_FALSE(CommandLine::Parse({"soak", "--maps", bad}, err)) << bad;
+        EXPECT_NE(err.find("--maps takes map indices"), std::string::npos) << err;
+    }
+    EXPECT_FALSE(CommandLine::Parse({"autoplay", "--level", "1", "--maps", "1"}, err));
+    EXPECT_EQ(err, "--maps belongs to soak");
+}

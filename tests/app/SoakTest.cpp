@@ -80,15 +80,42 @@ TEST(SoakGrowth, BoundedRunsPassAndRunsThatKeepGrowingFail) {
 
 class SoakRun : public pegfall::testing::AppRunTest {
 protected:
+    pegfall::CommandLine SoakCommand() const {
+        pegfall::CommandLine cl;
+        cl.mode = pegfall::CommandLine::Mode::Soak;
+        cl.headless = true;
+        cl.dataDir = (root / "data").string();
+        cl.assetsDir = PEGFALL_SOURCE_ASSETS;
+        return cl;
+    }
 };
 
+TEST_F(SoakRun, PlaysOnlyTheMapsAskedFor) {
+    pegfall::GameApp app(SoakCommand());
+    ASSERT_TRUE(app.SetUp());
+    pegfall::SoakOptions o;
+    o.minutesPerMap = 0.01;
+    o.maps = {"normal#2", "cpi#0"};
+    const pegfall::SoakReport report = pegfall::Soak::Play(app, o);
+    EXPECT_TRUE(report.ok()) << report.ToJson();
+    std::vector<std::pair<bool, int>> played;
+    for (const SoakSample& s : report.samples) played.emplace_back(s.cpiMaps, s.mapIndex);
+    EXPECT_EQ(played, (std::vector<std::pair<bool, int>>{{false, 2}, {true, 0}}));
+}
+
+TEST_F(SoakRun, RefusesAMapThatIsNotThere) {
+    pegfall::GameApp app(SoakCommand());
+    ASSERT_TRUE(app.SetUp());
+    pegfall::SoakOptions o;
+    o.maps = {"normal#0", "normal#500"};
+    const pegfall::SoakReport report = pegfall::Soak::Play(app, o);
+    EXPECT_FALSE(report.ok());
+    EXPECT_NE(report.error.find("there is no map normal#500"), std::string::npos) << report.error;
+    EXPECT_TRUE(report.samples.empty()) << "nothing is played when the list is wrong";
+}
+
 TEST_F(SoakRun, PlaysEveryShippedMapOfBothSetsWithoutErrors) {
-    pegfall::CommandLine cl;
-    cl.mode = pegfall::CommandLine::Mode::Soak;
-    cl.headless = true;
-    cl.dataDir = (root / "data").string();
-    cl.assetsDir = PEGFALL_SOURCE_ASSETS;
-    pegfall::GameApp app(cl);
+    pegfall::GameApp app(SoakCommand());
     ASSERT_TRUE(app.SetUp());
     pegfall::SoakOptions o;
     o.minutesPerMap = 0.01;  // one level of each map
