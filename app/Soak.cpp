@@ -126,12 +126,20 @@ std::string FindSoakGrowth(const std::vector<SoakSample>& samples, int warmupPla
         int64_t highest[kCount] = {};
     };
     std::map<std::string, Seen> maps;
+    // The warm-up of a map is its first `warmupPlays` plays or its first quarter, whichever is
+    // longer: a screen made the first time it is needed (the success panel at a map's first win)
+    // adds its objects and subscriptions once, and a map may first be won several plays in.
+    std::map<std::string, int> warmup;
+    for (const SoakSample& s : samples) ++warmup[MapKey(s.cpiMaps, s.mapIndex)];
+    for (auto& [key, plays] : warmup) plays = std::max(warmupPlays, plays / 4);
     for (const SoakSample& s : samples) {
-        Seen& seen = maps[MapKey(s.cpiMaps, s.mapIndex)];
+        const std::string key = MapKey(s.cpiMaps, s.mapIndex);
+        Seen& seen = maps[key];
         ++seen.plays;
+        const int warm = warmup[key];
         for (std::size_t k = 0; k < kCount; ++k) {
             const int64_t now = kCounters[k].of(s.atRestart);
-            if (seen.plays <= warmupPlays) {
+            if (seen.plays <= warm) {
                 seen.highest[k] = std::max(seen.highest[k], now);
                 continue;
             }
@@ -140,7 +148,7 @@ std::string FindSoakGrowth(const std::vector<SoakSample>& samples, int warmupPla
             if (now > bound + margin) {
                 return std::string(kCounters[k].name) + " grew on " + (s.map.empty() ? MapKey(s.cpiMaps, s.mapIndex) : s.map) +
                        ": " + std::to_string(now) + " at the restart of pass " + std::to_string(s.pass) + ", at most " +
-                       std::to_string(bound) + " in its first " + std::to_string(warmupPlays) + " plays (margin " +
+                       std::to_string(bound) + " in its first " + std::to_string(warm) + " plays (margin " +
                        std::to_string(margin) + ")";
             }
         }

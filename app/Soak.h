@@ -44,10 +44,12 @@ struct SoakSample {
 };
 
 /// The first sample after the warm-up whose counts at the restart exceed what the same map
-/// showed during its first `warmupPlays` plays by more than the margin (the larger of
-/// `marginShare` of that level and `marginMin`), said in one line; "" when every count stays
-/// within bounds. Pools grow to the most balls a board ever holds, so the first plays of each
-/// map set the bound.
+/// showed during its warm-up by more than the margin (the larger of `marginShare` of that level
+/// and `marginMin`), said in one line; "" when every count stays within bounds. A map's warm-up
+/// is its first `warmupPlays` plays or the first quarter of its plays, whichever is longer:
+/// pools grow to the most balls a board ever holds, and screens are made when first needed (the
+/// success panel at the first win), so the early plays set the bound; what keeps growing after
+/// them is a leak.
 std::string FindSoakGrowth(const std::vector<SoakSample>& samples, int warmupPlays = 3, double marginShare = 0.10,
                            int64_t marginMin = 64);
 

@@ -41,7 +41,7 @@ TEST(SoakGrowth, BoundedRunsPassAndRunsThatKeepGrowingFail) {
         std::vector<SoakSample> samples;
         const char* growth;  // what the verdict names, or "" for none
     };
-    std::vector<SoakSample> steady, wobble, creeping, oneMap, spares, tweens;
+    std::vector<SoakSample> steady, wobble, creeping, oneMap, spares, tweens, stepOnce, stepLate;
     for (int pass = 0; pass < 30; ++pass) {
         for (int map = 0; map < 2; ++map) {
             steady.push_back(Sample(pass, map, 5000 + map * 300));
@@ -51,6 +51,10 @@ TEST(SoakGrowth, BoundedRunsPassAndRunsThatKeepGrowingFail) {
             oneMap.push_back(Sample(pass, map, map == 1 ? 5000 + pass * 100 : 5000));
             spares.push_back(Sample(pass, map, 5000, 100 + pass * 20));
             tweens.push_back(Sample(pass, map, 5000, 100, 5 + pass * 10));
+            // A screen made at a map's first win, on its fifth play: one step, then flat.
+            stepOnce.push_back(Sample(pass, map, pass < 5 ? 5000 : 6000));
+            // The same step after the first quarter of the plays is growth.
+            stepLate.push_back(Sample(pass, map, pass < 20 ? 5000 : 6000));
         }
     }
     const Case cases[] = {
@@ -60,6 +64,8 @@ TEST(SoakGrowth, BoundedRunsPassAndRunsThatKeepGrowingFail) {
         {"oneMap", oneMap, "objects grew on Map1"},
         {"spares", spares, "poolSpares grew on Map0"},
         {"tweens", tweens, "tweens grew on Map0"},
+        {"stepOnce", stepOnce, ""},
+        {"stepLate", stepLate, "objects grew on Map0: 6000 at the restart of pass 20, at most 5000 in its first 7 plays"},
         {"empty", {}, ""},
     };
     for (const Case& c : cases) {
