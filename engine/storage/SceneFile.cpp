@@ -32,6 +32,7 @@ bool LoadDocument(Scene& scene, const Json& doc, const std::string& fileName, st
         return Report(fileName + ": \"objects\" must be an array of the scene's root objects", error);
     }
     ObjectFileReader reader(fileName, *db, &scene);
+    reader.PlanInstances(*objects);
     bool ok = true;
     {
         Engine::AwakeBatch batch;
