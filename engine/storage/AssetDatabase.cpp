@@ -39,15 +39,17 @@ std::string DisplayName(const std::string& key, const std::string& fullPath) {
     return key;
 }
 
-// Reads and parses a resource; false with `error` naming the file.
-bool ReadDocument(const std::string& key, const char* what, Json& doc, std::string& fileName, std::string& error) {
+// Reads and parses a resource; false with `error` naming the file. Template texts are not kept:
+// the objects made from them are.
+bool ReadDocument(const std::string& key, const char* what, Json& doc, std::string& fileName, std::string& error,
+                  bool keepText = true) {
     const auto full = Resources::Resolve(key);
     if (!full) {
         error = NotFound(key, what);
         return false;
     }
     fileName = DisplayName(key, *full);
-    const auto text = Resources::LoadText(key);
+    const auto text = keepText ? Resources::LoadText(key) : Resources::ReadText(key);
     if (!text) {
         error = fileName + ": the file could not be read";
         return false;
@@ -63,7 +65,7 @@ bool ReadDocument(const std::string& key, const char* what, Json& doc, std::stri
 
 // The checked "root" object of a template file; nullptr with `error`.
 const Json* ReadTemplateFile(const std::string& key, Json& doc, std::string& fileName, std::string& error) {
-    if (!ReadDocument(key, "template", doc, fileName, error)) return nullptr;
+    if (!ReadDocument(key, "template", doc, fileName, error, /*keepText=*/false)) return nullptr;
     if (!doc.is_object()) {
         error = fileName + ": a template file must be an object {\"root\": {...}}";
         return nullptr;
