@@ -10,14 +10,23 @@
 //   BM_GameFrame/render:0   no drawing (as headless runs and autoplay go)
 //   BM_GameFrameWindow      the window path (SDL's OpenGL renderer), skipped without a display
 //
-// peak_rss_mb is the process's peak resident memory so far.
+// Memory (resident set, MB; see README "Figures"): peak_rss_mb is the whole process's peak so far,
+// which takes in Google Benchmark, the shared libraries' pages (about 27 MB of it) and every case
+// run before in the same process. The case's own figures: start_rss_mb before its app is made,
+// loaded_rss_mb with the game scene loaded and no ball poured, cap_peak_rss_mb the peak up to the
+// cap and the two seconds of trickle (the game alone), case_peak_rss_mb the peak over the whole
+// case, the bench's bare Box2D board of 750 balls included. Each case starts by handing back
+// what the cases before it freed and resetting the kernel's peak (where /proc allows it).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -64,6 +73,37 @@ double PeakRssMb() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+// A line of /proc/self/status in MB ("VmRSS" now, "VmHWM" the peak); -1 where there is none.
+double StatusMb(const char* key) {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1.0;
+    char line[256];
+    double mb = -1.0;
+    const std::size_t n = std::strlen(key);
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::strncmp(line, key, n) == 0 && line[n] == ':') {
+            mb = std::atof(line + n + 1) / 1024.0;
+            break;
+        }
+    }
+    std::fclose(f);
+    return mb;
+}
+
+double g_processPeakMb = 0.0;  // the process's peak over the cases run so far
+
+// Gives the heap that earlier cases freed back to the system and restarts the kernel's peak
+// (VmHWM) from the present size, so that a case's peak is its own. False where the peak
+// cannot be reset: the case's peak is then the process's.
+bool RestartPeakRss() {
+    g_processPeakMb = std::max(g_processPeakMb, PeakRssMb());
+    malloc_trim(0);
+    std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
+    if (!f) return false;
+    const bool ok = std::fputs("5", f) >= 0;
+    return std::fclose(f) == 0 && ok;
 }
 
 class GameBoard {
@@ -146,6 +186,8 @@ void RunFrames(benchmark::State& state, bool windowed, bool drawing) {
             return;
         }
     }
+    const bool ownPeak = RestartPeakRss();
+    const double startRss = StatusMb("VmRSS");
     auto board = std::make_unique<GameBoard>();
     std::string error;
     if (!board->Start(windowed, error)) {
@@ -154,9 +196,11 @@ void RunFrames(benchmark::State& state, bool windowed, bool drawing) {
         return;
     }
     board->SetDrawing(drawing);
+    const double loadedRss = StatusMb("VmRSS");
     // Up to the cap, then two seconds of the steady trickle.
     for (int i = 0; i < benchmode::Count(600, 5) && board->LiveBalls() < kCap; ++i) board->Frame();
     for (int i = 0; i < benchmode::Count(120, 2); ++i) board->Frame();
+    const double capPeak = ownPeak ? StatusMb("VmHWM") : PeakRssMb();
 
     benchboard::BareBoard bare(kCap);
     for (int i = 0; i < kBareWarmup; ++i) bare.Step();
@@ -200,7 +244,12 @@ void RunFrames(benchmark::State& state, bool windowed, bool drawing) {
     state.counters["balls_min"] = fewest;
     state.counters["balls_max"] = most;
     state.counters["still_running"] = board->running() ? 1 : 0;
-    state.counters["peak_rss_mb"] = PeakRssMb();
+    g_processPeakMb = std::max(g_processPeakMb, PeakRssMb());
+    state.counters["peak_rss_mb"] = g_processPeakMb;
+    state.counters["start_rss_mb"] = startRss;
+    state.counters["loaded_rss_mb"] = loadedRss;
+    state.counters["cap_peak_rss_mb"] = capPeak;
+    state.counters["case_peak_rss_mb"] = ownPeak ? StatusMb("VmHWM") : PeakRssMb();
     board.reset();
     engine::Debug::SetEchoToStderr(true);
 }

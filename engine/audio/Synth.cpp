@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace engine {
 
@@ -154,8 +155,9 @@ AudioClip Synth::Make(std::string name, double seconds, const std::function<void
         const std::size_t fade = std::min<std::size_t>(frames, static_cast<std::size_t>(0.005 * sampleRate));
         for (std::size_t i = 0; i < fade; ++i) s[frames - fade + i] *= static_cast<float>(fade - i) / fade;
     }
-    s.resize(frames);
-    clip.samples = std::move(s);
+    // A copy of just the clip's own length: the canvas keeps room for the ringing tail, which
+    // would otherwise stay allocated with every clip for as long as the clip lives.
+    clip.samples.assign(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(frames));
     return clip;
 }
 

@@ -39,15 +39,17 @@ std::string DisplayName(const std::string& key, const std::string& fullPath) {
     return key;
 }
 
-// Reads and parses a resource; false with `error` naming the file.
-bool ReadDocument(const std::string& key, const char* what, Json& doc, std::string& fileName, std::string& error) {
+// Reads and parses a resource; false with `error` naming the file. Template texts are not kept:
+// the objects made from them are.
+bool ReadDocument(const std::string& key, const char* what, Json& doc, std::string& fileName, std::string& error,
+                  bool keepText = true) {
     const auto full = Resources::Resolve(key);
     if (!full) {
         error = NotFound(key, what);
         return false;
     }
     fileName = DisplayName(key, *full);
-    const auto text = Resources::LoadText(key);
+    const auto text = keepText ? Resources::LoadText(key) : Resources::ReadText(key);
     if (!text) {
         error = fileName + ": the file could not be read";
         return false;
@@ -59,6 +61,26 @@ bool ReadDocument(const std::string& key, const char* what, Json& doc, std::stri
     }
     doc = std::move(parsed.value);
     return true;
+}
+
+// The checked "root" object of a template file; nullptr with `error`.
+const Json* ReadTemplateFile(const std::string& key, Json& doc, std::string& fileName, std::string& error) {
+    if (!ReadDocument(key, "template", doc, fileName, error, /*keepText=*/false)) return nullptr;
+    if (!doc.is_object()) {
+        error = fileName + ": a template file must be an object {\"root\": {...}}";
+        return nullptr;
+    }
+    if (const std::string stray = StrayKey(doc, {"root", "version"}); !stray.empty()) {
+        error = fileName + ": unknown key " + Quoted(stray);
+        return nullptr;
+    }
+    if (!CheckVersion(doc, fileName, error)) return nullptr;
+    const auto root = doc.find("root");
+    if (root == doc.end()) {
+        error = fileName + ": a template file needs \"root\": the template's object";
+        return nullptr;
+    }
+    return &*root;
 }
 
 // Field reading for data asset files: other assets and templates by path, no scene objects.
@@ -244,37 +266,37 @@ std::shared_ptr<DataAsset> AssetDatabase::ReadAsset(const std::string& path, std
     return asset;
 }
 
+bool AssetDatabase::HasTemplate(const std::string& path) const {
+    const auto it = templates_.find(Key(path));
+    return it != templates_.end() && it->second;
+}
+
+std::string AssetDatabase::LoopError(std::size_t from, const std::string& key) const {
+    std::string chain;
+    for (std::size_t k = from; k < loadingTemplates_.size(); ++k) chain += loadingTemplates_[k].key + " -> ";
+    return key + ": the template includes itself (" + chain + key + ")";
+}
+
 ObjectTemplate AssetDatabase::ReadTemplate(const std::string& path, bool forInstance, std::string& error) {
     const std::string key = Key(path);
     if (const auto it = templates_.find(key); it != templates_.end() && it->second) {
         return ObjectTemplate(it->second.get(), key);
     }
     for (std::size_t i = 0; i < loadingTemplates_.size(); ++i) {
-        if (loadingTemplates_[i].key != key) continue;
-        if (!forInstance && loadingTemplates_[i].root) return ObjectTemplate(loadingTemplates_[i].root.get(), key);
-        std::string chain;
-        for (std::size_t k = i; k < loadingTemplates_.size(); ++k) chain += loadingTemplates_[k].key + " -> ";
-        error = key + ": the template includes itself (" + chain + key + ")";
+        const Loading& l = loadingTemplates_[i];
+        if (l.key != key) continue;
+        // A copy being read straight into a scene has no template object: a mere reference to
+        // its file reads the template proper.
+        if (l.instance && !forInstance) continue;
+        if (!forInstance && l.root) return ObjectTemplate(l.root.get(), key);
+        error = LoopError(i, key);
         return {};
     }
 
     Json doc;
     std::string fileName;
-    if (!ReadDocument(key, "template", doc, fileName, error)) return {};
-    if (!doc.is_object()) {
-        error = fileName + ": a template file must be an object {\"root\": {...}}";
-        return {};
-    }
-    if (const std::string stray = StrayKey(doc, {"root", "version"}); !stray.empty()) {
-        error = fileName + ": unknown key " + Quoted(stray);
-        return {};
-    }
-    if (!CheckVersion(doc, fileName, error)) return {};
-    const auto root = doc.find("root");
-    if (root == doc.end()) {
-        error = fileName + ": a template file needs \"root\": the template's object";
-        return {};
-    }
+    const Json* root = ReadTemplateFile(key, doc, fileName, error);
+    if (!root) return {};
 
     loadingTemplates_.push_back({key, {}});
     ObjectFileReader reader(fileName, *this, hidden_.get());
@@ -295,6 +317,33 @@ ObjectTemplate AssetDatabase::ReadTemplate(const std::string& path, bool forInst
     }
     templates_[key] = Handle<GameObject>(go);
     return ObjectTemplate(go, key);
+}
+
+GameObject* AssetDatabase::ReadInstance(const std::string& path, Scene* scene, Transform* parent, std::string& error) {
+    const std::string key = Key(path);
+    for (std::size_t i = 0; i < loadingTemplates_.size(); ++i) {
+        if (loadingTemplates_[i].key != key) continue;
+        error = LoopError(i, key);
+        return nullptr;
+    }
+    Json doc;
+    std::string fileName;
+    const Json* root = ReadTemplateFile(key, doc, fileName, error);
+    if (!root) return nullptr;
+
+    loadingTemplates_.push_back({key, {}, /*instance=*/true});
+    ObjectFileReader reader(fileName, *this, scene);
+    reader.PlanInstances(*root);
+    GameObject* go = nullptr;
+    {
+        Engine::AwakeBatch batch;
+        go = reader.Build(*root, parent);
+        if (go && !reader.ApplyFields()) go = nullptr;
+        if (!go) reader.DestroyCreated();
+    }
+    loadingTemplates_.pop_back();
+    if (!go) error = reader.error();
+    return go;
 }
 
 }  // namespace engine

@@ -53,6 +53,13 @@ public:
     /// `forInstance`: the caller copies the template into its tree, so a template that is still
     /// being read (it includes itself) is an error; a mere reference to it is fine.
     ObjectTemplate ReadTemplate(const std::string& path, bool forInstance, std::string& error);
+    /// A copy of the template at `path` read straight from its file into `scene` under `parent`,
+    /// with no template object kept (a file that copies a template only once, such as a scene
+    /// holding each level map once, would otherwise keep every such tree twice). nullptr with
+    /// `error` on failure; the objects made so far are gone again.
+    GameObject* ReadInstance(const std::string& path, Scene* scene, Transform* parent, std::string& error);
+    /// Whether the template at `path` has been read and is kept.
+    bool HasTemplate(const std::string& path) const;
     /// Resource path as cache key: without ".json".
     static std::string Key(const std::string& path);
 
@@ -61,7 +68,10 @@ private:
     struct Loading {
         std::string key;
         Handle<GameObject> root;  // set once the template's objects exist
+        bool instance = false;    // read straight into a scene (ReadInstance): no template to refer to
     };
+    /// The error of a template that includes itself: the reads from `from` on, then `key`.
+    std::string LoopError(std::size_t from, const std::string& key) const;
     void ClearNow();
 
     std::unordered_map<std::string, std::shared_ptr<DataAsset>> assets_;

@@ -35,6 +35,16 @@ bool ObjectFileReader::Fail(const std::string& where, const std::string& message
     return false;
 }
 
+void ObjectFileReader::PlanInstances(const Json& objects) {
+    if (objects.is_array()) {
+        for (const Json& o : objects) PlanInstances(o);
+        return;
+    }
+    if (!objects.is_object()) return;
+    if (const Json* t = Member(objects, "template"); t && t->is_string()) ++templateUses_[AssetDatabase::Key(t->get<std::string>())];
+    if (const Json* kids = Member(objects, "children")) PlanInstances(*kids);
+}
+
 GameObject* ObjectFileReader::Build(const Json& json, Transform* parent, std::size_t index) {
     return BuildObject(json, parent, "", index);
 }
@@ -81,12 +91,18 @@ GameObject* ObjectFileReader::BuildObject(const Json& j, Transform* parent, cons
         }
         templatePath = templateKey->get<std::string>();
         std::string err;
-        const ObjectTemplate t = assets_.ReadTemplate(templatePath, /*forInstance=*/true, err);
-        if (!t) {
+        const auto uses = templateUses_.find(AssetDatabase::Key(templatePath));
+        if (uses != templateUses_.end() && uses->second == 1 && scene_ != assets_.templateScene() &&
+            !assets_.HasTemplate(templatePath)) {
+            // The file's only copy: read straight into the scene, no template kept.
+            go = assets_.ReadInstance(templatePath, scene_, parent, err);
+        } else if (const ObjectTemplate t = assets_.ReadTemplate(templatePath, /*forInstance=*/true, err)) {
+            go = registry().Clone(*t.root(), scene_, parent);
+        }
+        if (!go) {
             Fail(provisional, "template " + Quoted(templatePath) + ": " + err);
             return nullptr;
         }
-        go = registry().Clone(*t.root(), scene_, parent);
         if (!name.empty()) go->name = name;
     } else {
         go = GameObject::Create(name.empty() ? "GameObject" : name, scene_);

@@ -28,6 +28,10 @@ public:
     /// null); `index` is its place in the file's list, for errors. nullptr on error (what was made
     /// so far stays until DestroyCreated()).
     GameObject* Build(const Json& json, Transform* parent, std::size_t index = 0);
+    /// Before Build() into a scene: counts the template instances of `objects` (one object or an
+    /// array of them, with their children), so that a template the file copies only once is read
+    /// straight into the scene (AssetDatabase::ReadInstance) instead of being kept as a template.
+    void PlanInstances(const Json& objects);
     /// Pass 2: every field value and override collected by Build(). False on the first error.
     bool ApplyFields();
     /// Destroys every object this reader made (a failed load leaves nothing behind).
@@ -61,6 +65,7 @@ private:
     std::vector<Handle<GameObject>> created_;
     std::unordered_map<std::string, Handle<GameObject>> ids_;
     std::vector<FieldSet> fieldSets_;
+    std::unordered_map<std::string, int> templateUses_;  // by AssetDatabase::Key, from PlanInstances
     std::string error_;
 };
 

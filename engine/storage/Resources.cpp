@@ -58,6 +58,14 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
     return s.texts.emplace(path, std::move(*text)).first->second;
 }
 
+std::optional<std::string> Resources::ReadText(const std::string& path) {
+    ResState& s = S();
+    if (const auto it = s.texts.find(path); it != s.texts.end()) return it->second;
+    const auto full = Resolve(path);
+    if (!full) return std::nullopt;
+    return AtomicFile::Read(*full);
+}
+
 void Resources::ClearCache() { S().texts.clear(); }
 
 }  // namespace engine

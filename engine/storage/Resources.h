@@ -5,7 +5,7 @@
 namespace engine {
 
 /// The packed resources: files shipped with the build under one root folder (assets/),
-/// read by path relative to it. Texts are cached after the first read.
+/// read by path relative to it. Texts are cached after the first read (LoadText).
 class Resources {
 public:
     static void SetRoot(const std::string& root);
@@ -14,6 +14,9 @@ public:
     static std::optional<std::string> Resolve(const std::string& path);
     /// The text of a resource, or nothing when it does not exist.
     static std::optional<std::string> LoadText(const std::string& path);
+    /// The same text without keeping it (a cached one is still used): for scene and template
+    /// files, which are wanted only while they are read into objects.
+    static std::optional<std::string> ReadText(const std::string& path);
     static void ClearCache();
 };
 

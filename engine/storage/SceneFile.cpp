@@ -32,6 +32,7 @@ bool LoadDocument(Scene& scene, const Json& doc, const std::string& fileName, st
         return Report(fileName + ": \"objects\" must be an array of the scene's root objects", error);
     }
     ObjectFileReader reader(fileName, *db, &scene);
+    reader.PlanInstances(*objects);
     bool ok = true;
     {
         Engine::AwakeBatch batch;
@@ -52,7 +53,7 @@ bool SceneFile::Load(Scene& scene, const std::string& path, std::string* error) 
         return Report(key + ".json: scene file not found under the resources root \"" + Resources::Root() + "\"", error);
     }
     const std::string fileName = full->size() >= 5 && full->compare(full->size() - 5, 5, ".json") == 0 ? key + ".json" : key;
-    const auto text = Resources::LoadText(key);
+    const auto text = Resources::ReadText(key);
     if (!text) return Report(fileName + ": the file could not be read", error);
     return LoadText(scene, *text, fileName, error);
 }

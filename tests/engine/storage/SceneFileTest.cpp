@@ -161,7 +161,50 @@ TEST_F(SceneFileTest, NestedTemplateInstancesAndTemplateFields) {
 
     const ObjectTemplate ballTemplate = AssetDatabase::LoadTemplate("templates/Ball");
     EXPECT_EQ(cup->GetComponent<Spawner>()->prefab, ballTemplate);
-    EXPECT_EQ(AssetDatabase::Current()->templateCount(), 2);  // Ball and Cup, each read once
+    // Ball is copied twice and named by fields: read once and kept. Cup is copied once: read
+    // straight into the scene, so no template object of it is kept.
+    EXPECT_EQ(AssetDatabase::Current()->templateCount(), 1);
+    EXPECT_TRUE(AssetDatabase::Current()->HasTemplate("templates/Ball"));
+    EXPECT_FALSE(AssetDatabase::Current()->HasTemplate("templates/Cup"));
+    for (GameObject* g : AssetDatabase::Current()->templateScene()->AllObjects()) EXPECT_NE(g->name, "Cup");
+}
+
+TEST_F(SceneFileTest, ACopyReadStraightIntoTheSceneMatchesACopyOfTheTemplate) {
+    Scene* s = LoadGood();
+    ASSERT_NE(s, nullptr);
+    GameObject* straight = s->FindRoot("Cup");
+    ASSERT_NE(straight, nullptr);
+    const ObjectTemplate cup = AssetDatabase::LoadTemplate("templates/Cup");
+    ASSERT_TRUE(cup) << AllErrors();
+    GameObject* cloned = cup.Instantiate({0, 8, 0}, Quaternion::identity());
+    ASSERT_NE(cloned, nullptr);
+    for (GameObject* copy : {straight, cloned}) {
+        SCOPED_TRACE(copy == straight ? "read straight" : "cloned");
+        EXPECT_EQ(copy->scene(), s);
+        EXPECT_EQ(copy->transform()->position(), Vector3(0, 8, 0));
+        EXPECT_EQ(copy->GetComponent<Spawner>()->prefab, AssetDatabase::LoadTemplate("templates/Ball"));
+        EXPECT_TRUE(copy->GetComponent<Spawner>()->awoken);
+        GameObject* loaded = Child(copy, "Loaded");
+        ASSERT_NE(loaded, nullptr);
+        auto* ball = loaded->GetComponent<Ball>();
+        EXPECT_FLOAT_EQ(ball->speed, 9.0f);
+        EXPECT_EQ(ball->trail.get(), Child(loaded, "Trail"));  // into this copy, not the template
+        EXPECT_EQ(ball->self.get(), ball);
+        EXPECT_TRUE(ball->trailAtAwake);
+    }
+}
+
+TEST_F(SceneFileTest, ATemplateThatNamesItselfCanBeCopiedStraightIntoAScene) {
+    Scene* s = SceneManager::LoadSceneNow("OneSpawner");
+    ASSERT_NE(s, nullptr) << AllErrors();
+    GameObject* copy = s->FindRoot("Spawn Point");
+    ASSERT_NE(copy, nullptr);
+    // Its own file named by a field is the template proper, read for it, as a clone would keep.
+    const ObjectTemplate t = AssetDatabase::LoadTemplate("templates/Spawner");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(copy->GetComponent<Spawner>()->prefab, t);
+    EXPECT_NE(t.root(), copy);
+    EXPECT_EQ(t.root()->GetComponent<Spawner>()->prefab, t);
 }
 
 TEST_F(SceneFileTest, TemplateObjectsNeverWake) {
