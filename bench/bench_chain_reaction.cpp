@@ -5,7 +5,10 @@
 // every new one. Each iteration is one 1/60 s frame of the real engine, headless; the figures
 // are the median, 95th percentile and worst frame, the share of frames over 1/60 s, the live
 // ball count, the balls made per second and the scene's objects at the end (live balls, pooled
-// spares, zones).
+// spares, zones). The bursts let their balls out through the game's release queue (a share of
+// balls a frame over all bursts, every burst its full count): burst_share is that share,
+// burst_balls_waiting_max the most balls that waited their turn at once, burst_balls_released
+// and burst_balls_asked what the bursts of the measured frames released and asked for.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -37,6 +40,7 @@
 #include "game/gameplay/BoardTypes.h"
 #include "game/gameplay/GameplayTypes.h"
 #include "game/gameplay/ball/Ball.h"
+#include "game/gameplay/ball/BallReleaseQueue.h"
 #include "game/gameplay/level/PegfallManager.h"
 #include "game/triggers/TriggerTypes.h"
 #include "game/triggers/obstacles/RainbowBomb.h"
@@ -207,6 +211,7 @@ void BM_ChainReactionAtCap(benchmark::State& state) {
     // Warm up until the registry runs against its cap (at most 60 s of game time).
     for (int i = 0; i < benchmode::Count(3600, 30) && board->LiveBalls() < kCap * 9 / 10; ++i) board->Step();
     const int64_t madeBefore = board->manager->ballIndexTest;
+    const DefaultNamespace::BallReleaseQueue::Totals burstsBefore = DefaultNamespace::BallReleaseQueue::Count();
 
     std::vector<double> frameMs;
     frameMs.reserve(static_cast<std::size_t>(state.max_iterations));
@@ -235,6 +240,11 @@ void BM_ChainReactionAtCap(benchmark::State& state) {
     state.counters["balls_min"] = fewest;
     state.counters["balls_max"] = most;
     state.counters["scene_objects"] = static_cast<double>(engine::SceneManager::GetActiveScene()->AllObjects().size());
+    const DefaultNamespace::BallReleaseQueue::Totals bursts = DefaultNamespace::BallReleaseQueue::Count();
+    state.counters["burst_share"] = DefaultNamespace::BallReleaseQueue::ballsPerFrame;
+    state.counters["burst_balls_waiting_max"] = bursts.mostWaiting;
+    state.counters["burst_balls_asked"] = static_cast<double>(bursts.asked - burstsBefore.asked);
+    state.counters["burst_balls_released"] = static_cast<double>(bursts.released - burstsBefore.released);
     state.counters["balls_made_per_s"] =
         static_cast<double>(board->manager->ballIndexTest - madeBefore) / (static_cast<double>(frameMs.size()) * kFrame);
 }

@@ -1,5 +1,7 @@
 #include "game/gameplay/ball/Ball.h"
 
+#include "game/gameplay/ball/BallReleaseQueue.h"
+
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
@@ -189,16 +191,20 @@ void Ball::BurstBomb(const std::shared_ptr<engine::Material>& changeColorMat) {
     const std::shared_ptr<engine::Material> colorMat = changeColorMat;
     Script::BoardCues::Raise(Script::BoardCue::Kind::Bomb, at);
     if (manager) manager->DestroyBall(this);
-    // From here on `this` may be one of the released balls.
+    // From here on `this` may be one of the released balls. The balls go out through the
+    // release queue, a few a frame when many bursts come together: each one is made here by
+    // this rule when its turn comes, and the burst releases all `count` of them.
     if (manager) {
-        for (int i = 0; i < count; ++i) {
-            Ball* released = manager->InstantiateBall(at, true);
-            if (!released) break;
+        BallReleaseQueue::Release(count, [manager, at, effector, colorMat] {
+            Script::PegfallManager* registry = manager.get();
+            Ball* released = registry ? registry->InstantiateBall(at, true) : nullptr;
+            if (!released) return false;
             released->Init();
             const float f = engine::Random::Range(0.75f, 1.5f);
             released->SetLastEffectorAndReEffectDelay(1.0f, effector.get(), true);
             released->ScaleModify(f, colorMat);
-        }
+            return true;
+        });
     }
     if (explosionFx) {
         if (auto* fx = engine::ObjectPool::Spawn(*explosionFx.root(), at)) engine::ObjectPool::Despawn(fx, 0.3f);

@@ -15,6 +15,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/gameplay/ball/Ball.h"
+#include "game/gameplay/ball/BallReleaseQueue.h"
 #include "game/gameplay/input/InputManager.h"
 #include "game/gameplay/shared/NumberFormat.h"
 #include "game/metagame/profile/User.h"
@@ -329,6 +330,8 @@ void PegfallManager::DestroyBall(Ball* host) {
 }
 
 void PegfallManager::ClearBall() {
+    // Balls of bursts still waiting to come out belong to the run being cleared.
+    DefaultNamespace::BallReleaseQueue::Clear();
     const auto snapshot = std::move(ballList);
     ballList.clear();
     for (const auto& handle : snapshot) {

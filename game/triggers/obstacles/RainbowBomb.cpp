@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/gameplay/ball/Ball.h"
+#include "game/gameplay/ball/BallReleaseQueue.h"
 #include "game/gameplay/level/PegfallManager.h"
 
 namespace Script::CustomTrigger {
@@ -44,17 +45,21 @@ void RainbowBomb::ShowOnBreakEffect() {
             engine::Debug::LogError("[RainbowBomb] '" + gameObject()->name +
                                     "' has no randomColorMats; its balls keep their own colour");
         }
+        // The balls go out through the release queue, a few a frame when many bursts come
+        // together; each is made by this rule when its turn comes, all onBombBallCount of them.
         const engine::Vector3 at = transform()->position();
-        const int mats = static_cast<int>(randomColorMats.size());
-        for (int i = 0; i < onBombBallCount; ++i) {
-            DefaultNamespace::Ball* ball = manager->InstantiateBall(at, true);
-            if (!ball) break;
+        DefaultNamespace::BallReleaseQueue::Release(onBombBallCount, [manager, at, colors = randomColorMats] {
+            PegfallManager* registry = manager.get();
+            DefaultNamespace::Ball* ball = registry ? registry->InstantiateBall(at, true) : nullptr;
+            if (!ball) return false;
             ball->Init();
             std::shared_ptr<engine::Material> mat;
-            if (mats > 0) mat = randomColorMats[static_cast<std::size_t>(engine::Random::Range(0, mats))];
+            const int mats = static_cast<int>(colors.size());
+            if (mats > 0) mat = colors[static_cast<std::size_t>(engine::Random::Range(0, mats))];
             const float factor = engine::Random::Range(kMinBallFactor, kMaxBallFactor);
             ball->ScaleModify(factor, mat);
-        }
+            return true;
+        });
     }
     BlackHoleBomb::ShowOnBreakEffect();
 }

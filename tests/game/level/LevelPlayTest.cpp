@@ -68,7 +68,7 @@ const MapCase kMaps[] = {
     {"Map01", 0, false, "angle:-35", "angle:-45"}, {"Map02", 1, false, "angle:-5", "angle:45"},
     {"Map03", 2, false, "angle:25", "angle:-55"}, {"Map04", 3, false, "angle:-45", "angle:15"},
     {"Map05", 4, false, "angle:-35", "angle:-55"}, {"Map06", 5, false, "angle:-35", "angle:-45"},
-    {"Map07", 6, false, "angle:-35", "angle:-5"}, {"Map08", 7, false, "angle:15", "angle:-45"},
+    {"Map07", 6, false, "angle:-35", "angle:-5"}, {"Map08", 7, false, "angle:5", "angle:-45"},
     {"Map09", 8, false, "angle:25", "angle:-45"}, {"Map10", 9, false, "angle:-25", "angle:45"},
     {"Map11", 10, false, "angle:-55", "angle:35"}, {"Map12", 11, false, "angle:45", "angle:-45"},
     {"CPI01", 0, true, "angle:-55", "angle:45"}, {"CPI02", 1, true, "angle:-55", "angle:45"},

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "game/gameplay/ball/BallReleaseQueue.h"
+#include "game/gameplay/shared/BoardCues.h"
 #include "game/triggers/obstacles/RainbowBomb.h"
 #include "game/triggers/passthrough/BallModifier.h"
 #include "game/triggers/passthrough/BallMultiplyer.h"
@@ -84,6 +86,48 @@ TEST_F(ChainReactionTest, TheRegistryCapHoldsWhileBombsFeedBombs) {
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+TEST_F(ChainReactionTest, BurstsLetOutAShareAFrameAndKeepEveryCount) {
+    using DefaultNamespace::BallReleaseQueue;
+    constexpr int kCap = 300;
+    manager->BallLimitCount = kCap;
+    BuildBoard();
+    int shots = 0;
+    int copies = 0;
+    int bombCues = 0;
+    const int listener = Script::BoardCues::AddListener([&](const Script::BoardCue& c) {
+        if (c.kind == Script::BoardCue::Kind::Multiplier) copies += static_cast<int>(c.strength) - 1;
+        if (c.kind == Script::BoardCue::Kind::Bomb) ++bombCues;
+    });
+
+    // Twelve seconds of the chain, then the sources stop and the bursts already going play out.
+    for (int frame = 0; frame < FramesFor(16.0f); ++frame) {
+        const bool pouring = frame < FramesFor(12.0f);
+        if (pouring && frame % 6 == 0) {
+            SpawnBall({0.0f, 11.0f, 0.0f}, /*falling=*/true);
+            ++shots;
+        }
+        if (pouring && bomb->IsBroken() && frame % 60 == 0) bomb->Init();
+        const int released = static_cast<int>(BallReleaseQueue::Count().released);
+        engine.RunFrames(1);
+        ASSERT_LE(BallReleaseQueue::Count().released - released, BallReleaseQueue::ballsPerFrame) << "frame " << frame;
+        ASSERT_LE(LiveBallCount(), kCap) << "frame " << frame;
+        ASSERT_LE(static_cast<int>(manager->BallList().size()), kCap) << "frame " << frame;
+    }
+    RunUntilBurstsAreOut(600);
+    Script::BoardCues::RemoveListener(listener);
+
+    const BallReleaseQueue::Totals totals = BallReleaseQueue::Count();
+    EXPECT_GT(totals.mostWaiting, 0) << "bursts came together and waited their turn";
+    EXPECT_EQ(totals.mostInOneFrame, BallReleaseQueue::ballsPerFrame);
+    EXPECT_EQ(BallReleaseQueue::Pending(), 0);
+    EXPECT_EQ(totals.bursts, bombCues) << "every bomb that went off released its balls";
+    EXPECT_EQ(totals.released, totals.asked) << "every burst its full count";
+    EXPECT_EQ(totals.dropped, 0);
+    EXPECT_EQ(manager->ballIndexTest, shots + copies + totals.released)
+        << "every ball made is a shot, a multiplier's copy or a burst's ball";
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(ChainReactionTest, ABurstBeyondTheCapStaysWithinIt) {
     manager->BallLimitCount = 10;
     bomb = MakeZone<RainbowBomb>("Rainbow", {}, {1.0f, 1.0f}, "1");
@@ -99,6 +143,7 @@ TEST_F(ChainReactionTest, ABurstBeyondTheCapStaysWithinIt) {
     bomb->gameObject()->SetActive(true);
 
     bomb->TriggerEnterByRaycast(SpawnBall({}), {});
+    RunUntilBurstsAreOut();
 
     EXPECT_LE(LiveBallCount(), 10);
     EXPECT_GE(LiveBallCount(), 8);

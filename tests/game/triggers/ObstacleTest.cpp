@@ -308,19 +308,31 @@ TEST_F(ObstacleTest, RainbowBombGrowsWithEachBallThenBurstsIntoColouredBalls) {
     bomb->TriggerEnterByRaycast(SpawnBall({}), {});
     EXPECT_TRUE(bomb->IsBroken());
     EXPECT_FALSE(bomb->Model()->gameObject()->activeSelf());
-    const std::vector<Ball*> released = LiveBalls();
-    ASSERT_EQ(released.size(), 30u);
+    // The balls come out a frame's share at a time, the first share at once; each is placed
+    // around the bomb when it comes out (a frame's new balls have not been stepped yet).
+    std::vector<Ball*> released;
     int reds = 0;
-    for (Ball* b : released) {
-        EXPECT_GE(b->score, 0.75f * 0.75f * 0.75f - 1e-5f);
-        EXPECT_LE(b->score, 8.0f + 1e-4f);
-        const auto colour = b->GetComponent<engine::MeshRenderer>()->sharedMaterials()[1];
-        EXPECT_TRUE(colour == red || colour == green);
-        reds += colour == red ? 1 : 0;
-        const Vector3 p = b->transform()->position();
-        EXPECT_LE(std::abs(p.x - 1.0f), 0.5f);
-        EXPECT_LE(std::abs(p.y - 3.0f), 0.2f);
+    for (int frame = 0; frame < 10 && released.size() < 30u; ++frame) {
+        if (frame > 0) engine.RunFrames(1);
+        int fresh = 0;
+        for (Ball* b : LiveBalls()) {
+            if (std::find(released.begin(), released.end(), b) != released.end()) continue;
+            ++fresh;
+            released.push_back(b);
+            EXPECT_GE(b->score, 0.75f * 0.75f * 0.75f - 1e-5f);
+            EXPECT_LE(b->score, 8.0f + 1e-4f);
+            const auto colour = b->GetComponent<engine::MeshRenderer>()->sharedMaterials()[1];
+            EXPECT_TRUE(colour == red || colour == green);
+            reds += colour == red ? 1 : 0;
+            const Vector3 p = b->transform()->position();
+            EXPECT_LE(std::abs(p.x - 1.0f), 0.5f);
+            EXPECT_LE(std::abs(p.y - 3.0f), 0.2f);
+        }
+        EXPECT_GT(fresh, 0) << "frame " << frame;
+        EXPECT_LE(fresh, DefaultNamespace::BallReleaseQueue::ballsPerFrame) << "frame " << frame;
     }
+    ASSERT_EQ(released.size(), 30u);
+    EXPECT_EQ(LiveBallCount(), 30);
     EXPECT_GT(reds, 0);
     EXPECT_LT(reds, 30);
     RunSeconds(0.35f);

@@ -32,6 +32,7 @@
 #include "game/gameplay/BoardTypes.h"
 #include "game/gameplay/GameplayTypes.h"
 #include "game/gameplay/ball/Ball.h"
+#include "game/gameplay/ball/BallReleaseQueue.h"
 #include "game/gameplay/level/PegfallManager.h"
 #include "game/triggers/TriggerTypes.h"
 #include "tests/game/gameplay/EditorFields.h"
@@ -169,6 +170,17 @@ public:
     static bool IsLive(const Ball* b) { return b && engine::ObjectPool::IsSpawned(b->gameObject()); }
 
     void RunSeconds(float seconds) { engine.RunFrames(FramesFor(seconds)); }
+
+    /// Runs frames until every burst has let out all its balls (at most `maxFrames`); returns
+    /// the frames run.
+    int RunUntilBurstsAreOut(int maxFrames = 120) {
+        int frames = 0;
+        while (DefaultNamespace::BallReleaseQueue::Pending() > 0 && frames < maxFrames) {
+            engine.RunFrames(1);
+            ++frames;
+        }
+        return frames;
+    }
 
     engine::Engine engine;
     engine::HapticsRecorder haptics;

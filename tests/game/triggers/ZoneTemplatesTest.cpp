@@ -131,6 +131,7 @@ TEST_F(ZoneTemplatesTest, EveryZoneTemplateLoadsAndActsOnABall) {
         {"Prefabs/Zones/RainbowBomb", "5",
          [&](ZoneTemplatesTest& t, GameObject* zone) {
              obstacle(5)(t, zone);
+             t.RunUntilBurstsAreOut();
              EXPECT_EQ(t.LiveBallCount(), 30);
          }},
     };
