@@ -99,7 +99,11 @@ public:
             GameObject* pin = GameObject::Create("Pin");
             pin->tag = "Pin";
             pin->transform()->SetPosition({p.x, p.y});
-            pin->AddComponent<CircleCollider2D>()->SetRadius(kPinRadius);
+            pin->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+            auto* circle = pin->AddComponent<CircleCollider2D>();
+            circle->SetRadius(kPinRadius);
+            circle->SetFriction(kPinFriction);
+            circle->SetBounciness(kPinBounciness);
         }
         for (const Board::Zone& z : board.zones) {
             GameObject* zone = GameObject::Create(z.goal ? "Goal" : "Zone");
