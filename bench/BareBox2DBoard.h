@@ -29,7 +29,10 @@ struct Clock {
 constexpr int kTriggerLayer = 9;  // "Multiplyer"
 constexpr int kBallLayer = 8;     // "Ball"
 constexpr float kBallRadius = 0.15f;
-constexpr float kPinRadius = 0.12f;
+// The game's pin (Prefabs/Pins/Pin.json): a kinematic body held in place with a circle.
+constexpr float kPinRadius = 0.17f;
+constexpr float kPinFriction = 0.05f;
+constexpr float kPinBounciness = 0.3f;
 constexpr float kHalfWidth = 8.0f;
 constexpr float kGoalTop = 0.9f;
 const int kWarmupSteps = benchmode::Count(400, 20);
@@ -110,13 +113,17 @@ public:
         const Board board;
         b2BodyDef def;
         for (const b2Vec2& p : board.pins) {
-            def.position = p;
+            b2BodyDef pin;
+            pin.type = b2_kinematicBody;
+            pin.position = p;
+            pin.angularDamping = 0.05f;  // the engine's default angular drag
             b2CircleShape circle;
             circle.m_radius = kPinRadius;
             b2FixtureDef fd;
             fd.shape = &circle;
-            fd.friction = 0.4f;
-            world_.CreateBody(&def)->CreateFixture(&fd);
+            fd.friction = kPinFriction;
+            fd.restitution = kPinBounciness;
+            world_.CreateBody(&pin)->CreateFixture(&fd);
         }
         for (const Board::Zone& z : board.zones) {
             def.position = z.center;

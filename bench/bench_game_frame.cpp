@@ -207,6 +207,9 @@ void RunFrames(benchmark::State& state, bool windowed, bool drawing) {
 
     std::vector<double> frameMs, bareMs;
     int fewest = kCap, most = 0;
+    double gameAwake = 0, gameDynamic = 0;
+    engine::PhysicsWorld2D* const gameWorld = engine::Physics2D::existingWorld();
+    const uint64_t firstStep = gameWorld ? gameWorld->stepCount() : 0;
     benchboard::ContactKinds gameKinds, bareKinds;
     for (auto _ : state) {
         const auto t0 = WallClock::now();
@@ -216,7 +219,14 @@ void RunFrames(benchmark::State& state, bool windowed, bool drawing) {
         const auto t2 = WallClock::now();
         frameMs.push_back(WallMs(t0, t1));
         bareMs.push_back(WallMs(t1, t2));
-        if (engine::PhysicsWorld2D* world = engine::Physics2D::existingWorld()) gameKinds.Add(world->box2d());
+        if (engine::PhysicsWorld2D* world = engine::Physics2D::existingWorld()) {
+            gameKinds.Add(world->box2d());
+            for (const b2Body* b = world->box2d().GetBodyList(); b; b = b->GetNext()) {
+                if (b->GetType() != b2_dynamicBody || !b->IsEnabled()) continue;
+                gameDynamic += 1;
+                gameAwake += b->IsAwake();
+            }
+        }
         bareKinds.Add(bare.world());
         const int live = board->LiveBalls();
         fewest = std::min(fewest, live);
@@ -241,6 +251,10 @@ void RunFrames(benchmark::State& state, bool windowed, bool drawing) {
         state.counters[prefix + "ball_sensor"] = k->ballSensor / frames;
         state.counters[prefix + "ball_speed"] = k->speed / frames;
     }
+    // Fixed steps of 0.02 s in frames of 1/60 s: 0.83 a frame on average.
+    state.counters["game_steps_per_frame"] = gameWorld ? static_cast<double>(gameWorld->stepCount() - firstStep) / frames : 0.0;
+    state.counters["game_dynamic_bodies"] = gameDynamic / frames;
+    state.counters["game_awake_bodies"] = gameAwake / frames;
     state.counters["balls_min"] = fewest;
     state.counters["balls_max"] = most;
     state.counters["still_running"] = board->running() ? 1 : 0;

@@ -1,5 +1,6 @@
 // The engine's physics step against a bare Box2D loop doing the same work the naive way, on one
-// board like the game's: 150 static pins on a staggered grid, walls, a goal floor, 20 trigger
+// board like the game's: 150 pins as the game makes them (kinematic bodies held in place) on a
+// staggered grid, walls, a goal floor, 20 trigger
 // zones on the "Multiplyer" layer (the goal strip above the floor is one of them) and N balls
 // poured in at the top. Every physics step each ball sweeps a line of length |v| x dt against
 // the trigger zones. A ball whose sweep meets the goal, or that is already down in the goal
@@ -18,6 +19,8 @@
 //                       tuned one (casts against a tree of the trigger zones only, Box2D's
 //                       defaults) and a same-work one (that tree, and Box2D's continuous collision
 //                       off as the engine has it); reports the medians and the engine's ratios.
+//   BM_ThreeLoopsWarmStep/N  the same, each timed step right after an untimed one of its own
+//                       board (its data in the caches rather than the other boards').
 //
 // Both boards are built from the same description and the same seed. Building and 400 warm-up
 // steps happen outside the timed loop; each timed iteration is one physics step, timed on its
@@ -99,7 +102,11 @@ public:
             GameObject* pin = GameObject::Create("Pin");
             pin->tag = "Pin";
             pin->transform()->SetPosition({p.x, p.y});
-            pin->AddComponent<CircleCollider2D>()->SetRadius(kPinRadius);
+            pin->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+            auto* circle = pin->AddComponent<CircleCollider2D>();
+            circle->SetRadius(kPinRadius);
+            circle->SetFriction(kPinFriction);
+            circle->SetBounciness(kPinBounciness);
         }
         for (const Board::Zone& z : board.zones) {
             GameObject* zone = GameObject::Create(z.goal ? "Goal" : "Zone");
@@ -235,7 +242,13 @@ void BM_BareBox2DStep(benchmark::State& state) {
 // the order rotating, so that machine noise and cache state hit them alike. The ratios are the
 // engine's median step over each loop's; the *_world_ms counters compare the engine's world step
 // (transform sync, Box2D, joints, callbacks) with the same-work loop's b2World::Step alone.
-void BM_ThreeLoopsStep(benchmark::State& state) {
+//
+// `warm`: each board takes one untimed step right before its timed one, so that every timed
+// step starts with its own board's data in the caches (as a loop running alone has it) rather
+// than the other three boards'. The engine touches more memory per ball than Box2D alone (the
+// transform, the components, the query trees), so the cold figure charges it more.
+void ThreeLoops(benchmark::State& state, bool warm) {
+    const std::string tag = warm ? "warm-" : "paired-";
     const int n = static_cast<int>(state.range(0));
     EngineBoard engineBoard(n, false);
     BareBoard naive(n, BareLoop::Naive), tuned(n, BareLoop::Tuned), same(n, BareLoop::SameWork);
@@ -257,6 +270,7 @@ void BM_ThreeLoopsStep(benchmark::State& state) {
     for (auto _ : state) {
         for (int k = 0; k < 4; ++k) {
             const int which = (first + k) % 4;
+            if (warm) stepOf(which);
             const auto t0 = Clock::now();
             stepOf(which);
             ms[which].push_back(Ms(t0, Clock::now()));
@@ -288,10 +302,10 @@ void BM_ThreeLoopsStep(benchmark::State& state) {
     };
     kinds("engine_", engineKinds);
     kinds("same_", sameKinds);
-    Record(state, "paired-step", ms[0], "step_");
-    Record(state, "paired-bare", ms[1], "naive_");
-    Record(state, "paired-tuned", ms[2], "tuned_");
-    Record(state, "paired-same", ms[3], "same_");
+    Record(state, tag + "step", ms[0], "step_");
+    Record(state, tag + "bare", ms[1], "naive_");
+    Record(state, tag + "tuned", ms[2], "tuned_");
+    Record(state, tag + "same", ms[3], "same_");
     const double engine = Median(ms[0]);
     state.counters["ratio_naive"] = engine / Median(ms[1]);
     state.counters["ratio_tuned"] = engine / Median(ms[2]);
@@ -305,6 +319,9 @@ void BM_ThreeLoopsStep(benchmark::State& state) {
     state.counters["same_rays_ms"] = Median(Tail(same.rayMs, timed));
 }
 
+void BM_ThreeLoopsStep(benchmark::State& state) { ThreeLoops(state, false); }
+void BM_ThreeLoopsWarmStep(benchmark::State& state) { ThreeLoops(state, true); }
+
 void Sizes(benchmark::internal::Benchmark* b) {
     for (int n : {250, 500, 750, 1500}) b->Arg(n);
     b->Iterations(kTimedSteps)->Repetitions(benchmode::Count(5, 1))->Unit(benchmark::kMillisecond);
@@ -314,6 +331,7 @@ BENCHMARK(BM_EngineStep)->Apply(Sizes);
 BENCHMARK(BM_EngineFrame)->Apply(Sizes);
 BENCHMARK(BM_BareBox2DStep)->Apply(Sizes);
 BENCHMARK(BM_ThreeLoopsStep)->Apply(Sizes);
+BENCHMARK(BM_ThreeLoopsWarmStep)->Apply(Sizes);
 
 void PrintSummary() {
     auto med = [](const std::string& kind, int n, bool p95) {
@@ -340,17 +358,27 @@ void PrintSummary() {
                     bare > 0 ? med("step", n, false) / bare : 0.0, bare > 0 ? med("frame", n, false) / bare : 0.0,
                     cell("paired-step"), cell("paired-bare"), pbare > 0 ? med("paired-step", n, false) / pbare : 0.0);
     }
-    std::printf("\nThe engine against the three bare loops in one run (BM_ThreeLoopsStep), ms per step: median (p95).\n");
-    std::printf("%5s | %13s %13s %13s %13s | %6s %6s %6s\n", "balls", "engine", "naive", "tuned", "same work", "/naive",
-                "/tuned", "/same");
-    for (int n : {250, 500, 750, 1500}) {
-        if (Runs()[{"paired-same", n}].empty()) continue;
-        char cells[4][32];
-        const char* kinds[] = {"paired-step", "paired-bare", "paired-tuned", "paired-same"};
-        for (int c = 0; c < 4; ++c) std::snprintf(cells[c], 32, "%5.3f (%5.3f)", med(kinds[c], n, false), med(kinds[c], n, true));
-        const double e = med("paired-step", n, false);
-        std::printf("%5d | %13s %13s %13s %13s | %6.2f %6.2f %6.2f\n", n, cells[0], cells[1], cells[2], cells[3],
-                    e / med("paired-bare", n, false), e / med("paired-tuned", n, false), e / med("paired-same", n, false));
+    for (const std::string tag : {"paired-", "warm-"}) {
+        bool header = false;
+        for (int n : {250, 500, 750, 1500}) {
+            if (Runs()[{tag + "same", n}].empty()) continue;
+            if (!header) {
+                std::printf("\nThe engine against the three bare loops in one run (%s), ms per step: median (p95).\n",
+                            tag == "warm-" ? "BM_ThreeLoopsWarmStep, each step right after one of its own board"
+                                           : "BM_ThreeLoopsStep");
+                std::printf("%5s | %13s %13s %13s %13s | %6s %6s %6s\n", "balls", "engine", "naive", "tuned", "same work",
+                            "/naive", "/tuned", "/same");
+                header = true;
+            }
+            char cells[4][32];
+            const std::string kinds[] = {tag + "step", tag + "bare", tag + "tuned", tag + "same"};
+            for (int c = 0; c < 4; ++c) {
+                std::snprintf(cells[c], 32, "%5.3f (%5.3f)", med(kinds[c], n, false), med(kinds[c], n, true));
+            }
+            const double e = med(kinds[0], n, false);
+            std::printf("%5d | %13s %13s %13s %13s | %6.2f %6.2f %6.2f\n", n, cells[0], cells[1], cells[2], cells[3],
+                        e / med(kinds[1], n, false), e / med(kinds[2], n, false), e / med(kinds[3], n, false));
+        }
     }
 }
 

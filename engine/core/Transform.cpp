@@ -29,6 +29,12 @@ void Transform::SetLocalRotation(const Quaternion& q) {
     MarkChanged();
 }
 
+void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    localPosition_ = p;
+    localRotation_ = q.normalized();
+    MarkChanged();
+}
+
 void Transform::SetLocalScale(const Vector3& s) {
     localScale_ = s;
     MarkChanged();

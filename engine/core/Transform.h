@@ -18,6 +18,8 @@ public:
     void SetLocalPosition(const Vector3& p);
     Quaternion localRotation() const { return localRotation_; }
     void SetLocalRotation(const Quaternion& q);
+    /// Both at once, as one change (the physics write-back of a moving body).
+    void SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q);
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(const Vector3& s);
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }

@@ -2,6 +2,7 @@
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_circle_shape.h>
+#include <box2d/b2_collision.h>
 #include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_polygon_shape.h>
@@ -94,14 +95,27 @@ float ContinuousCollision2D::FirstImpact(b2Body* body, const Start& start, float
     if (travel == 0.0f && turn == 0.0f) return 1.0f;
 
     bool fast = false;
-    for (const b2Fixture* f = body->GetFixtureList(); f && !fast; f = f->GetNext()) {
+    // How far any point of the body's solid shapes lies from its centre of mass: the shapes stay
+    // within this of the centre's straight path however the body turns.
+    float extent = 0.0f;
+    for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
         if (f->IsSensor()) continue;
-        const ShapeSize size = SizeOf(f->GetShape(), body->GetLocalCenter());
-        fast = travel + turn * size.reach > kSafeTravel * size.inner;
+        const b2Shape* shape = f->GetShape();
+        const ShapeSize size = SizeOf(shape, body->GetLocalCenter());
+        fast = fast || travel + turn * size.reach > kSafeTravel * size.inner;
+        extent = std::max(extent, shape->GetType() == b2Shape::e_circle ? size.reach + shape->m_radius : size.reach);
     }
     if (!fast) return 1.0f;
 
     const b2Sweep sweep = SweepOf(body, start.center, start.angle);
+    // The box the body's shapes swept through, with a margin: a fixed shape whose box stays
+    // clear of it cannot be struck (the time-of-impact target is a slight overlap), so the
+    // exact sweep is left for the shapes near the path.
+    const bool bounded = extent < b2_maxFloat;
+    const float margin = bounded ? extent + b2_linearSlop : 0.0f;
+    b2AABB swept;
+    swept.lowerBound = b2Min(start.center, center) - b2Vec2(margin, margin);
+    swept.upperBound = b2Max(start.center, center) + b2Vec2(margin, margin);
 
     // Box2D files each moved body under the box it swept and, at the end of the step, makes a
     // contact with every shape whose box overlaps it (filters and joints already applied). So
@@ -118,12 +132,17 @@ float ContinuousCollision2D::FirstImpact(b2Body* body, const Start& start, float
         const bool bodyIsA = fa->GetBody() == body;
         const b2Fixture* mine = bodyIsA ? fa : fb;
         const b2Fixture* theirs = bodyIsA ? fb : fa;
+        const int theirChild = bodyIsA ? c->GetChildIndexB() : c->GetChildIndexA();
+        // A fixed shape's box holds it all through the step: a static one's is its exact box, a
+        // kinematic one's covers its start and end (enough unless it also turned).
+        const bool boxHoldsIt = other->GetType() == b2_staticBody || other->GetAngularVelocity() == 0.0f;
+        if (bounded && boxHoldsIt && !b2TestOverlap(swept, theirs->GetAABB(theirChild))) continue;
         // A kinematic body moves by its velocity alone during a step.
         const b2Sweep otherSweep = SweepOf(other, other->GetWorldCenter() - dt * other->GetLinearVelocity(),
                                            other->GetAngle() - dt * other->GetAngularVelocity());
         b2TOIInput in;
         in.proxyA.Set(mine->GetShape(), bodyIsA ? c->GetChildIndexA() : c->GetChildIndexB());
-        in.proxyB.Set(theirs->GetShape(), bodyIsA ? c->GetChildIndexB() : c->GetChildIndexA());
+        in.proxyB.Set(theirs->GetShape(), theirChild);
         in.sweepA = sweep;
         in.sweepB = otherSweep;
         in.tMax = first;

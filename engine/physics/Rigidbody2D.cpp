@@ -233,6 +233,24 @@ void Rigidbody2D::SyncFromTransform() {
     TeleportBody(pose.position, std::fabs(da) < 1e-6f ? a : a + da);
 }
 
+namespace {
+
+// The rotation about z of a body, as the half-angle quaternion straight from its cosine and sine.
+Quaternion PlanarRotation(const b2Rot& r) {
+    const float c = r.c, s = r.s;
+    float w = std::sqrt(std::max(0.0f, 0.5f * (1.0f + c)));
+    float zq;
+    if (w > 0.5f) {
+        zq = s / (2.0f * w);
+    } else {
+        zq = std::copysign(std::sqrt(std::max(0.0f, 0.5f * (1.0f - c))), s);
+        w = s / (2.0f * zq);
+    }
+    return {0.0f, 0.0f, zq, w};
+}
+
+}  // namespace
+
 bool Rigidbody2D::WriteToTransform() {
     if (!body_ || body_->GetType() == b2_staticBody || !body_->IsEnabled()) return false;
     const b2Transform& xf = body_->GetTransform();
@@ -243,35 +261,30 @@ bool Rigidbody2D::WriteToTransform() {
     const bool turned = forced || a != lastAngle_;
     if (!moved && !turned) return false;
     const bool root = t->parent() == nullptr;
-    if (moved) {
-        if (root) {
-            t->SetLocalPosition({xf.p.x, xf.p.y, t->localPosition().z});
-        } else {
-            t->SetPosition({xf.p.x, xf.p.y, t->position().z});
-        }
-    }
-    if (turned) {
-        const Quaternion q = root ? t->localRotation() : t->rotation();
-        if (q.x == 0.0f && q.y == 0.0f) {
-            // The half-angle quaternion straight from the body's cosine and sine.
-            const float c = xf.q.c, s = xf.q.s;
-            float w = std::sqrt(std::max(0.0f, 0.5f * (1.0f + c)));
-            float zq;
-            if (w > 0.5f) {
-                zq = s / (2.0f * w);
-            } else {
-                zq = std::copysign(std::sqrt(std::max(0.0f, 0.5f * (1.0f - c))), s);
-                w = s / (2.0f * zq);
-            }
+    if (root && moved && turned && t->localRotation().x == 0.0f && t->localRotation().y == 0.0f) {
+        // The common case (a free body at the top of the hierarchy): one write, one change.
+        t->SetLocalPositionAndRotation({xf.p.x, xf.p.y, t->localPosition().z}, PlanarRotation(xf.q));
+    } else {
+        if (moved) {
             if (root) {
-                t->SetLocalRotation({0.0f, 0.0f, zq, w});
+                t->SetLocalPosition({xf.p.x, xf.p.y, t->localPosition().z});
             } else {
-                t->SetRotation({0.0f, 0.0f, zq, w});
+                t->SetPosition({xf.p.x, xf.p.y, t->position().z});
             }
-        } else {
-            // Keep a tilt out of the plane; turn about z only.
-            const float turn = (a - TransformPose2D::AngleOf(q)) * Mathf::Rad2Deg;
-            t->SetRotation(Quaternion::AngleAxis(turn, Vector3::forward()) * q);
+        }
+        if (turned) {
+            const Quaternion q = root ? t->localRotation() : t->rotation();
+            if (q.x == 0.0f && q.y == 0.0f) {
+                if (root) {
+                    t->SetLocalRotation(PlanarRotation(xf.q));
+                } else {
+                    t->SetRotation(PlanarRotation(xf.q));
+                }
+            } else {
+                // Keep a tilt out of the plane; turn about z only.
+                const float turn = (a - TransformPose2D::AngleOf(q)) * Mathf::Rad2Deg;
+                t->SetRotation(Quaternion::AngleAxis(turn, Vector3::forward()) * q);
+            }
         }
     }
     lastPos_ = xf.p;

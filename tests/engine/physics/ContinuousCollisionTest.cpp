@@ -2,6 +2,9 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "engine/physics/ContinuousCollision2D.h"
 
 namespace {
@@ -91,5 +94,54 @@ TEST_F(SweepTest, WhileABulletIsAwakeBox2DSweepsTheStepItself) {
     EXPECT_TRUE(sweeps.box2dPass());
     EXPECT_LT(ball->GetPosition().x, 0.0f) << "stopped by Box2D's pass";
 }
+
+// Only shapes near the swept path get the exact sweep; the rest are passed over by their
+// boxes. A pin is struck exactly when the path comes within the two radii of its centre,
+// straight or slanting (where the path's box is widest around it), fixed or held in place.
+struct PinCase {
+    const char* name;
+    b2Vec2 from;
+    b2Vec2 velocity;
+    b2Vec2 pin;
+    b2BodyType pinType;
+    bool struck;
+};
+
+class SweepPinTest : public SweepTest, public ::testing::WithParamInterface<PinCase> {};
+
+TEST_P(SweepPinTest, AFastBallIsPutBackExactlyWhenItsPathMeetsAPin) {
+    const PinCase& c = GetParam();
+    b2BodyDef def;
+    def.type = c.pinType;
+    def.position = c.pin;
+    b2CircleShape circle;
+    circle.m_radius = 0.12f;
+    world.CreateBody(&def)->CreateFixture(&circle, 0.0f);
+    b2Body* ball = Ball(c.from, c.velocity);  // radius 0.15: struck within 0.27 of the pin
+    EXPECT_EQ(Step(), c.struck ? 1 : 0) << c.name;
+    const float gap = (ball->GetPosition() - c.pin).Length() - 0.27f;
+    if (c.struck) {
+        EXPECT_NEAR(gap, 0.0f, 0.02f) << c.name << ": put back at the pin";
+    } else {
+        EXPECT_GT(gap, 0.1f) << c.name << ": went on";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pins, SweepPinTest,
+    ::testing::Values(PinCase{"head on", {-1, 0}, {100, 0}, {0, 0}, b2_staticBody, true},
+                      PinCase{"grazing inside", {-1, 0.25f}, {100, 0}, {0, 0}, b2_staticBody, true},
+                      PinCase{"grazing outside", {-1, 0.29f}, {100, 0}, {0, 0}, b2_staticBody, false},
+                      PinCase{"slanting, 0.21 off", {-1, -1}, {100, 100}, {0, 0.3f}, b2_staticBody, true},
+                      PinCase{"slanting, 0.32 off", {-1, -1}, {100, 100}, {0, 0.45f}, b2_staticBody, false},
+                      PinCase{"held pin, head on", {-1, 0}, {100, 0}, {0, 0}, b2_kinematicBody, true},
+                      PinCase{"held pin, grazing outside", {-1, 0.29f}, {100, 0}, {0, 0}, b2_kinematicBody, false}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n) {
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        }
+        return n;
+    });
 
 }  // namespace
