@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/render/DiscPicture.h"
 #include "engine/render/Renderer2D.h"
@@ -16,6 +17,41 @@ namespace {
 float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 
 bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// Blending one colour over ARGB8888 pixels: out = (colour * a + dst * (256 - a)) >> 8 per channel,
+// alpha 0..256, the source's alpha taken as 255. Each channel's sum stays below 65,536, so two
+// channels share a 32-bit word (red and blue, alpha and green) and four a 64-bit one without
+// carrying into each other: the same result as channel by channel, in a few operations a pixel.
+struct BlendSource {
+    std::uint32_t rb, ag;  // colour * a: red | blue and alpha | green, in 16-bit lanes
+    std::uint32_t keep;    // 256 - a
+    BlendSource(const SDL_Color& c, std::uint32_t a)
+        : rb((static_cast<std::uint32_t>(c.r) * a << 16) | (static_cast<std::uint32_t>(c.b) * a)),
+          ag((255u * a << 16) | (static_cast<std::uint32_t>(c.g) * a)),
+          keep(256u - a) {}
+};
+
+inline std::uint32_t BlendPixel(std::uint32_t dst, const BlendSource& s) {
+    const std::uint32_t rb = (((dst & 0x00FF00FFu) * s.keep + s.rb) >> 8) & 0x00FF00FFu;
+    const std::uint32_t ag = (((dst >> 8) & 0x00FF00FFu) * s.keep + s.ag) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+/// Blends `s` over the pixels [x0, x1) of `row`, two at a time.
+void BlendSpan(std::uint32_t* row, int x0, int x1, const BlendSource& s) {
+    constexpr std::uint64_t kLanes = 0x00FF00FF00FF00FFull;
+    const std::uint64_t rb = (static_cast<std::uint64_t>(s.rb) << 32) | s.rb, ag = (static_cast<std::uint64_t>(s.ag) << 32) | s.ag;
+    int x = x0;
+    for (; x + 2 <= x1; x += 2) {
+        std::uint64_t d;
+        std::memcpy(&d, row + x, sizeof d);
+        const std::uint64_t oRb = (((d & kLanes) * s.keep + rb) >> 8) & kLanes;
+        const std::uint64_t oAg = (((d >> 8) & kLanes) * s.keep + ag) & (kLanes << 8);
+        d = oRb | oAg;
+        std::memcpy(row + x, &d, sizeof d);
+    }
+    if (x < x1) row[x] = BlendPixel(row[x], s);
+}
 
 }  // namespace
 
@@ -60,8 +96,8 @@ bool SoftwareDrawBackend2D::FillPixelRect(Renderer2D& r, int x0, int y0, int x1,
     if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return false;
     auto* base = static_cast<std::uint8_t*>(target_->pixels);
     // Blended as the disc copies are: alpha 0..255 taken to 0..256.
-    const std::uint32_t a = static_cast<std::uint32_t>(c.a + (c.a >> 7)), keep = 256 - a;
-    const std::uint32_t sR = c.r * a, sG = c.g * a, sB = c.b * a, sA = 255 * a;
+    const std::uint32_t a = static_cast<std::uint32_t>(c.a + (c.a >> 7));
+    const BlendSource src(c, a);
     for (int y = y0; y < y1; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * target_->pitch);
         if (a == 256) {
@@ -69,13 +105,7 @@ bool SoftwareDrawBackend2D::FillPixelRect(Renderer2D& r, int x0, int y0, int x1,
             std::fill(row + x0, row + x1, v);
             continue;
         }
-        for (int x = x0; x < x1; ++x) {
-            const std::uint32_t dst = row[x];
-            const std::uint32_t oR = (sR + ((dst >> 16) & 0xFF) * keep) >> 8, oG = (sG + ((dst >> 8) & 0xFF) * keep) >> 8,
-                                oB = (sB + (dst & 0xFF) * keep) >> 8;
-            const std::uint32_t oA = std::min<std::uint32_t>(255, (sA + (dst >> 24) * keep) >> 8);
-            row[x] = (oA << 24) | (oR << 16) | (oG << 8) | oB;
-        }
+        BlendSpan(row, x0, x1, src);
     }
     if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
     return true;
@@ -118,15 +148,9 @@ bool SoftwareDrawBackend2D::FillConvexPolygon(Renderer2D& r, std::span<const Vec
     auto* base = static_cast<std::uint8_t*>(target_->pixels);
     const float inv = 1.0f / (2.0f * feather);
     auto blend = [&](std::uint32_t& dst, int a8) {
-        const int a = a8 + (a8 >> 7), keep = 256 - a;
-        const std::uint32_t v = dst;
-        const int oR = (c.r * a + static_cast<int>((v >> 16) & 0xFF) * keep) >> 8;
-        const int oG = (c.g * a + static_cast<int>((v >> 8) & 0xFF) * keep) >> 8;
-        const int oB = (c.b * a + static_cast<int>(v & 0xFF) * keep) >> 8;
-        const int oA = std::min(255, (255 * a + static_cast<int>(v >> 24) * keep) >> 8);
-        dst = (static_cast<std::uint32_t>(oA) << 24) | (static_cast<std::uint32_t>(oR) << 16) |
-              (static_cast<std::uint32_t>(oG) << 8) | static_cast<std::uint32_t>(oB);
+        dst = BlendPixel(dst, BlendSource(c, static_cast<std::uint32_t>(a8 + (a8 >> 7))));
     };
+    const BlendSource interior(c, static_cast<std::uint32_t>(c.a + (c.a >> 7)));
     for (int y = y0; y < y1; ++y) {
         const float py = y + 0.5f;
         // Where pixel centres are touched at all (d > -feather) and where fully (d >= feather).
@@ -165,7 +189,7 @@ bool SoftwareDrawBackend2D::FillConvexPolygon(Renderer2D& r, std::span<const Vec
             const std::uint32_t v = 0xFF000000u | (static_cast<std::uint32_t>(c.r) << 16) | (static_cast<std::uint32_t>(c.g) << 8) | c.b;
             std::fill(row + flo, row + fhi, v);
         } else {
-            for (int x = flo; x < fhi; ++x) blend(row[x], c.a);
+            BlendSpan(row, flo, fhi, interior);
         }
         for (int x = fhi; x < hi; ++x) edgePixel(x);
     }
@@ -205,20 +229,21 @@ bool SoftwareDrawBackend2D::AddDisc(Renderer2D& r, DrawBatch2D&, Vector2 center,
     // The copy's colour and alpha modulation, then blending, as SDL's blitter does them.
     const int ca = c.a + (c.a >> 7);  // 0..256
     auto* base = static_cast<std::uint8_t*>(target_->pixels);
+    // Where the picture is opaque and so is the colour, the pixel simply takes the colour.
+    const std::uint32_t solid = c.a == 255 ? 0xFF000000u | (static_cast<std::uint32_t>(c.r) << 16) |
+                                                 (static_cast<std::uint32_t>(c.g) << 8) | c.b
+                                           : 0u;
     for (int y = y0; y < y1; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * target_->pitch);
         const std::uint8_t* m = mask.alpha.data() + static_cast<std::size_t>(y - top) * mask.size - left;
         for (int x = x0; x < x1; ++x) {
             const int a8 = (m[x] * ca + 128) >> 8;  // 0..255
             if (a8 == 0) continue;
-            const int a = a8 + (a8 >> 7), keep = 256 - a;
-            const std::uint32_t dst = row[x];
-            const int dR = static_cast<int>((dst >> 16) & 0xFF), dG = static_cast<int>((dst >> 8) & 0xFF),
-                      dB = static_cast<int>(dst & 0xFF), dA = static_cast<int>(dst >> 24);
-            const int oR = (c.r * a + dR * keep) >> 8, oG = (c.g * a + dG * keep) >> 8, oB = (c.b * a + dB * keep) >> 8;
-            const int oA = std::min(255, (255 * a + dA * keep) >> 8);
-            row[x] = (static_cast<std::uint32_t>(oA) << 24) | (static_cast<std::uint32_t>(oR) << 16) |
-                     (static_cast<std::uint32_t>(oG) << 8) | static_cast<std::uint32_t>(oB);
+            if (a8 == 255 && solid) {
+                row[x] = solid;
+                continue;
+            }
+            row[x] = BlendPixel(row[x], BlendSource(c, static_cast<std::uint32_t>(a8 + (a8 >> 7))));
         }
     }
     if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
