@@ -196,6 +196,17 @@ void Renderer2D::FillScreenPolygon(std::span<const Vector2> in, const Color& c, 
     if (n < 3) return;
     float area = SignedArea(p);
     if (std::fabs(area) < 1e-6f) return;
+    if (!clips_.empty()) {
+        // Wholly outside the clip (a part of the board below the view): nothing to queue.
+        float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+        for (const Vector2& v : p) {
+            minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+            minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+        }
+        const ScreenRect& clip = clips_.back();
+        constexpr float kMargin = 4.0f;  // the rim, the half-pixel shift and rounding, with room
+        if (maxX + kMargin < clip.x || minX - kMargin > clip.xMax() || maxY + kMargin < clip.y || minY - kMargin > clip.yMax()) return;
+    }
     Batch& b = *batch_;
     if (b.NeedsFlushFor(nullptr)) Flush();
     b.texture = nullptr;
