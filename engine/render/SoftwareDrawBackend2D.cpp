@@ -42,6 +42,32 @@ inline std::uint32_t BlendPixel(std::uint32_t dst, const BlendSource& s) {
     return rb | ag;
 }
 
+/// One row of a strip piece in one colour (`rb`: red << 16 | blue, `ag`: 255 << 16 | green) with
+/// `Smooth` soft edges: the same arithmetic, step for step, as the general row loop of FillPiece.
+template <int Smooth>
+void FlatPieceRow(std::uint32_t* row, int xs, int xe, float* d, const float* snx, float t, float ax, float a0, float da,
+                  std::uint32_t rb, std::uint32_t ag) {
+    constexpr float baseCover = 1.0f - static_cast<float>(Smooth);
+    for (int x = xs; x < xe; ++x) {
+        float cover = baseCover;
+        for (int k = 0; k < Smooth; ++k) {
+            cover += std::clamp(d[k] + 0.5f, 0.0f, 1.0f);
+            d[k] += snx[k];
+        }
+        const float tc = std::clamp(t, 0.0f, 1.0f);
+        t += ax;
+        if (cover <= 0.0f) continue;
+        const float alpha = std::min(cover, 1.0f) * (a0 + da * tc);
+        const int a8 = static_cast<int>(alpha * 256.0f + 0.5f);
+        if (a8 <= 0) continue;
+        const std::uint32_t a = static_cast<std::uint32_t>(std::min(a8, 256)), keep = 256u - a;
+        const std::uint32_t dst = row[x];
+        const std::uint32_t oRb = (((dst & 0x00FF00FFu) * keep + rb * a) >> 8) & 0x00FF00FFu;
+        const std::uint32_t oAg = (((dst >> 8) & 0x00FF00FFu) * keep + ag * a) & 0xFF00FF00u;
+        row[x] = oRb | oAg;
+    }
+}
+
 /// Blends `s` over the pixels [x0, x1) of `row`, two at a time.
 void BlendSpan(std::uint32_t* row, int x0, int x1, const BlendSource& s) {
     constexpr std::uint64_t kLanes = 0x00FF00FF00FF00FFull;
@@ -565,6 +591,12 @@ void SoftwareDrawBackend2D::FillPiece(const Vector2* p, int count, const bool* s
     const float r0 = c0.r * 255.0f, g0 = c0.g * 255.0f, b0 = c0.b * 255.0f, a0 = c0.a;
     const float dr = (c1.r - c0.r) * 255.0f, dg = (c1.g - c0.g) * 255.0f, db = (c1.b - c0.b) * 255.0f, da = c1.a - c0.a;
     if (std::max(a0, a0 + da) <= 0.0f) return;
+    // One colour along the piece (a trail in the ball's colour fading out), in range: the row
+    // loop below with the colour worked out once and the blend two channels to a word.
+    const bool flat = dr == 0.0f && dg == 0.0f && db == 0.0f && r0 >= 0.0f && r0 < 256.0f && g0 >= 0.0f && g0 < 256.0f &&
+                      b0 >= 0.0f && b0 < 256.0f && a0 >= 0.0f && a0 <= 1.0f && a0 + da >= 0.0f && a0 + da <= 1.0f;
+    const std::uint32_t flatRb = flat ? (static_cast<std::uint32_t>(r0) << 16) | static_cast<std::uint32_t>(b0) : 0u;
+    const std::uint32_t flatAg = flat ? (255u << 16) | static_cast<std::uint32_t>(g0) : 0u;
 
     // The smooth edges, whose distances the inner loop steps along the row.
     float snx[4], sny[4], sc[4];
@@ -611,6 +643,14 @@ void SoftwareDrawBackend2D::FillPiece(const Vector2* p, int count, const bool* s
         float d[4];
         for (int k = 0; k < smoothUsed; ++k) d[k] = snx[k] * px0 + sny[k] * py + sc[k];
         float t = (px0 - m0.x) * ax + (py - m0.y) * ay;
+        if (flat && smoothUsed == 2) {
+            FlatPieceRow<2>(row, xs, xe, d, snx, t, ax, a0, da, flatRb, flatAg);
+            continue;
+        }
+        if (flat && smoothUsed == 1) {
+            FlatPieceRow<1>(row, xs, xe, d, snx, t, ax, a0, da, flatRb, flatAg);
+            continue;
+        }
         const float baseCover = 1.0f - static_cast<float>(smoothUsed);
         for (int x = xs; x < xe; ++x) {
             float cover = baseCover;
