@@ -2,7 +2,12 @@
 
 #include <SDL.h>
 
+#if defined(__linux__)
+#include <pthread.h>
+#endif
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <condition_variable>
@@ -118,6 +123,9 @@ public:
 
 private:
     void Loop(int k) {
+#if defined(__linux__)
+        pthread_setname_np(pthread_self(), "draw-band");
+#endif
         std::uint64_t seen = 0;
         for (;;) {
             const std::function<void(int)>* job = nullptr;
@@ -162,6 +170,7 @@ SDL_Color UnpackColor(std::uint32_t v) {
 constexpr std::int64_t kThreadedPixels = 60000;
 // The rows of one step of the work estimate the bands are cut by.
 constexpr int kBucketRows = 16;
+constexpr int kBandsPerThread = 4;
 
 }  // namespace
 
@@ -235,7 +244,17 @@ bool SoftwareDrawBackend2D::Issue(const Command& c) {
         case Command::Kind::Rect:
         case Command::Kind::Convex: pixels = static_cast<std::int64_t>(c.x1 - c.x0) * (c.y1 - c.y0); break;
         case Command::Kind::Disc: pixels = static_cast<std::int64_t>(c.mask->size) * c.mask->size; break;
-        case Command::Kind::Strip: pixels = static_cast<std::int64_t>(c.count) * 64; break;
+        case Command::Kind::Strip: {
+            // Each segment's quad, plus its rim.
+            const Vector2* a = stripA_.data() + c.first;
+            const Vector2* b = stripB_.data() + c.first;
+            double area = 0.0;
+            for (std::uint32_t i = 0; i + 1 < c.count; ++i) {
+                area += std::fabs(Cross(a[i + 1] - a[i], b[i] - a[i])) + (a[i + 1] - a[i]).magnitude() * 2.0f + 4.0;
+            }
+            pixels = static_cast<std::int64_t>(std::min(area, 1e9));
+            break;
+        }
     }
     heldPixels_ += pixels;
     const int buckets = static_cast<int>(rowWork_.size());
@@ -251,8 +270,10 @@ void SoftwareDrawBackend2D::Sync() {
         if (heldPixels_ < kThreadedPixels || !workers_) {
             for (const Command& c : held_) Rasterise(c, Rows{});
         } else {
-            // Bands of whole buckets of rows with about equal work, top to bottom.
-            const int n = threads_;
+            // Bands of whole buckets of rows with about equal work, top to bottom, a few per
+            // thread; each thread takes the next band not yet taken, so a band heavier than its
+            // estimate does not hold the others up.
+            const int n = threads_ * kBandsPerThread;
             std::vector<int>& cuts = bandCuts_;
             cuts.assign(static_cast<std::size_t>(n) + 1, target_->h);
             cuts[0] = 0;
@@ -264,10 +285,13 @@ void SoftwareDrawBackend2D::Sync() {
                 sum += rowWork_[b];
                 while (band < n && sum * n >= total * band) cuts[band++] = static_cast<int>(b + 1) * kBucketRows;
             }
-            workers_->Run([&](int k) {
-                const Rows rows{cuts[k], cuts[k + 1]};
-                if (rows.y0 >= rows.y1) return;
-                for (const Command& c : held_) Rasterise(c, rows);
+            std::atomic<int> next{0};
+            workers_->Run([&](int) {
+                for (int k = next++; k < n; k = next++) {
+                    const Rows rows{cuts[k], cuts[k + 1]};
+                    if (rows.y0 >= rows.y1) continue;
+                    for (const Command& c : held_) Rasterise(c, rows);
+                }
             });
         }
         if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
