@@ -43,6 +43,13 @@ public:
     /// running from full colour `feather` pixels inside each edge to none `feather` outside,
     /// flushing through `r` when needed. False: the caller draws it as triangles.
     virtual bool FillConvexPolygon(Renderer2D&, std::span<const Vector2> /*points*/, float /*feather*/, const Color&) { return false; }
+    /// Draws whatever the backend still holds (before SDL draws, and before the frame is read
+    /// or shown).
+    virtual void Sync() {}
+    /// The threads the backend may draw with (1: all on the calling thread); ignored where it
+    /// does not draw by itself.
+    virtual void SetThreads(int /*threads*/) {}
+    virtual int threads() const { return 1; }
     /// Textures the backend made go before the SDL renderer does.
     virtual void ReleaseTextures() {}
 };

@@ -106,18 +106,27 @@ void Renderer2D::BeginFrame() {
 }
 
 void Renderer2D::ResetState() {
-    Flush();
+    FlushBatch();
     transforms_.assign(1, Affine2D::Identity());
     clips_.clear();
     ApplyClip();
 }
 
-void Renderer2D::Flush() {
+void Renderer2D::FlushBatch() {
     Batch& b = *batch_;
     if (!b.indices.empty() && !clipEmpty_) triangles_ += backend_->Submit(b);
     b.vertices.clear();
     b.indices.clear();
 }
+
+void Renderer2D::Flush() {
+    FlushBatch();
+    backend_->Sync();
+}
+
+void Renderer2D::SetDrawThreads(int threads) { backend_->SetThreads(threads); }
+
+int Renderer2D::drawThreads() const { return backend_->threads(); }
 
 void Renderer2D::PushTransform(const Affine2D& m) { transforms_.push_back(transform() * m); }
 
@@ -126,13 +135,13 @@ void Renderer2D::PopTransform() {
 }
 
 void Renderer2D::PushClipRect(const ScreenRect& r) {
-    Flush();
+    FlushBatch();
     clips_.push_back(clips_.empty() ? r : ScreenRect::Intersect(clips_.back(), r));
     ApplyClip();
 }
 
 void Renderer2D::PopClipRect() {
-    Flush();
+    FlushBatch();
     if (!clips_.empty()) clips_.pop_back();
     ApplyClip();
 }
@@ -196,8 +205,19 @@ void Renderer2D::FillScreenPolygon(std::span<const Vector2> in, const Color& c, 
     if (n < 3) return;
     float area = SignedArea(p);
     if (std::fabs(area) < 1e-6f) return;
+    if (!clips_.empty()) {
+        // Wholly outside the clip (a part of the board below the view): nothing to queue.
+        float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+        for (const Vector2& v : p) {
+            minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+            minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+        }
+        const ScreenRect& clip = clips_.back();
+        constexpr float kMargin = 4.0f;  // the rim, the half-pixel shift and rounding, with room
+        if (maxX + kMargin < clip.x || minX - kMargin > clip.xMax() || maxY + kMargin < clip.y || minY - kMargin > clip.yMax()) return;
+    }
     Batch& b = *batch_;
-    if (b.NeedsFlushFor(nullptr)) Flush();
+    if (b.NeedsFlushFor(nullptr)) FlushBatch();
     b.texture = nullptr;
     SDL_Color solid = ToSdl(c);
 
@@ -275,7 +295,7 @@ void Renderer2D::FillScreenBand(std::span<const Vector2> sideA, std::span<const 
     const size_t n = std::min(sideA.size(), sideB.size());
     if (n < 2 || colors.empty() || clipEmpty_) return;
     Batch& b = *batch_;
-    if (b.NeedsFlushFor(nullptr)) Flush();
+    if (b.NeedsFlushFor(nullptr)) FlushBatch();
     b.texture = nullptr;
     const float half = FeatherHalfWidth();
     auto colorAt = [&](size_t i) -> const Color& { return colors.size() == 1 ? colors[0] : colors[std::min(i, colors.size() - 1)]; };
@@ -625,7 +645,7 @@ void Renderer2D::DrawTriangles(std::span<const Vertex2D> vertices, const Texture
     const Affine2D& t = transform();
     if (!texture) {
         Batch& b = *batch_;
-        if (b.NeedsFlushFor(nullptr)) Flush();
+        if (b.NeedsFlushFor(nullptr)) FlushBatch();
         b.texture = nullptr;
         int base = static_cast<int>(b.vertices.size());
         for (const auto& v : vertices) b.Add(t.Apply(v.position), ToSdl(v.color));

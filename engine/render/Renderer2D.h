@@ -62,9 +62,13 @@ public:
     void BeginFrame();
     /// Back to identity transform and no clip (each draw pass starts like this).
     void ResetState();
-    /// Sends the batched triangles to SDL (done automatically before state changes, read-back
-    /// and at the end of each pass).
+    /// Draws everything asked so far: sends the batched triangles to SDL and has the backend
+    /// draw what it holds (done automatically before pictures, read-back and at the end of
+    /// each pass).
     void Flush();
+    /// Sends the batched triangles to SDL (before a clip change, or before the backend draws
+    /// by itself).
+    void FlushBatch();
 
     // ---- transform ----
     /// current ← current * m (m applies first, in the space of the caller).
@@ -134,6 +138,10 @@ public:
 
     /// Off: no feathered rims (faster, jagged); on by default.
     void SetAntialiasing(bool on) { antialias_ = on; }
+    /// Threads the software backend rasterises with (1: all on the calling thread; the picture
+    /// is the same either way).
+    void SetDrawThreads(int threads);
+    int drawThreads() const;
     bool antialiasing() const { return antialias_; }
 
     /// Triangles submitted since BeginFrame (for benchmarks and tests).

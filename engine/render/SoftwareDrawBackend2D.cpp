@@ -2,9 +2,20 @@
 
 #include <SDL.h>
 
+#if defined(__linux__)
+#include <pthread.h>
+#endif
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 #include "engine/render/DiscPicture.h"
 #include "engine/render/Renderer2D.h"
@@ -17,12 +28,182 @@ float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 
 bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
+// Blending one colour over ARGB8888 pixels: out = (colour * a + dst * (256 - a)) >> 8 per channel,
+// alpha 0..256, the source's alpha taken as 255. Each channel's sum stays below 65,536, so two
+// channels share a 32-bit word (red and blue, alpha and green) and four a 64-bit one without
+// carrying into each other: the same result as channel by channel, in a few operations a pixel.
+struct BlendSource {
+    std::uint32_t rb, ag;  // colour * a: red | blue and alpha | green, in 16-bit lanes
+    std::uint32_t keep;    // 256 - a
+    BlendSource(const SDL_Color& c, std::uint32_t a)
+        : rb((static_cast<std::uint32_t>(c.r) * a << 16) | (static_cast<std::uint32_t>(c.b) * a)),
+          ag((255u * a << 16) | (static_cast<std::uint32_t>(c.g) * a)),
+          keep(256u - a) {}
+};
+
+inline std::uint32_t BlendPixel(std::uint32_t dst, const BlendSource& s) {
+    const std::uint32_t rb = (((dst & 0x00FF00FFu) * s.keep + s.rb) >> 8) & 0x00FF00FFu;
+    const std::uint32_t ag = (((dst >> 8) & 0x00FF00FFu) * s.keep + s.ag) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+/// One row of a strip piece in one colour (`rb`: red << 16 | blue, `ag`: 255 << 16 | green) with
+/// `Smooth` soft edges: the same arithmetic, step for step, as the general row loop of FillPiece.
+template <int Smooth>
+void FlatPieceRow(std::uint32_t* row, int xs, int xe, float* d, const float* snx, float t, float ax, float a0, float da,
+                  std::uint32_t rb, std::uint32_t ag) {
+    constexpr float baseCover = 1.0f - static_cast<float>(Smooth);
+    for (int x = xs; x < xe; ++x) {
+        float cover = baseCover;
+        for (int k = 0; k < Smooth; ++k) {
+            cover += std::clamp(d[k] + 0.5f, 0.0f, 1.0f);
+            d[k] += snx[k];
+        }
+        const float tc = std::clamp(t, 0.0f, 1.0f);
+        t += ax;
+        if (cover <= 0.0f) continue;
+        const float alpha = std::min(cover, 1.0f) * (a0 + da * tc);
+        const int a8 = static_cast<int>(alpha * 256.0f + 0.5f);
+        if (a8 <= 0) continue;
+        const std::uint32_t a = static_cast<std::uint32_t>(std::min(a8, 256)), keep = 256u - a;
+        const std::uint32_t dst = row[x];
+        const std::uint32_t oRb = (((dst & 0x00FF00FFu) * keep + rb * a) >> 8) & 0x00FF00FFu;
+        const std::uint32_t oAg = (((dst >> 8) & 0x00FF00FFu) * keep + ag * a) & 0xFF00FF00u;
+        row[x] = oRb | oAg;
+    }
+}
+
+/// Blends `s` over the pixels [x0, x1) of `row`, two at a time.
+void BlendSpan(std::uint32_t* row, int x0, int x1, const BlendSource& s) {
+    constexpr std::uint64_t kLanes = 0x00FF00FF00FF00FFull;
+    const std::uint64_t rb = (static_cast<std::uint64_t>(s.rb) << 32) | s.rb, ag = (static_cast<std::uint64_t>(s.ag) << 32) | s.ag;
+    int x = x0;
+    for (; x + 2 <= x1; x += 2) {
+        std::uint64_t d;
+        std::memcpy(&d, row + x, sizeof d);
+        const std::uint64_t oRb = (((d & kLanes) * s.keep + rb) >> 8) & kLanes;
+        const std::uint64_t oAg = (((d >> 8) & kLanes) * s.keep + ag) & (kLanes << 8);
+        d = oRb | oAg;
+        std::memcpy(row + x, &d, sizeof d);
+    }
+    if (x < x1) row[x] = BlendPixel(row[x], s);
+}
+
+}  // namespace
+
+/// Threads that each run one job of a set and wait for the next set. The calling thread runs
+/// job 0 itself.
+class BandWorkers {
+public:
+    explicit BandWorkers(int threads) {
+        for (int k = 1; k < threads; ++k) threads_.emplace_back([this, k] { Loop(k); });
+    }
+    ~BandWorkers() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+    /// Runs job(0) .. job(threads - 1) at once; returns when all are done.
+    void Run(const std::function<void(int)>& job) {
+        {
+            std::lock_guard lock(mutex_);
+            job_ = &job;
+            finished_ = 0;
+            ++generation_;
+        }
+        wake_.notify_all();
+        job(0);
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [&] { return finished_ == static_cast<int>(threads_.size()); });
+        job_ = nullptr;
+    }
+
+private:
+    void Loop(int k) {
+#if defined(__linux__)
+        pthread_setname_np(pthread_self(), "draw-band");
+#endif
+        std::uint64_t seen = 0;
+        for (;;) {
+            const std::function<void(int)>* job = nullptr;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+                if (stop_) return;
+                seen = generation_;
+                job = job_;
+            }
+            (*job)(k);
+            {
+                std::lock_guard lock(mutex_);
+                ++finished_;
+            }
+            done_.notify_one();
+        }
+    }
+
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    const std::function<void(int)>* job_ = nullptr;
+    std::uint64_t generation_ = 0;
+    int finished_ = 0;
+    bool stop_ = false;
+};
+
+namespace {
+
+std::uint32_t PackColor(const SDL_Color& c) {
+    return (static_cast<std::uint32_t>(c.a) << 24) | (static_cast<std::uint32_t>(c.r) << 16) |
+           (static_cast<std::uint32_t>(c.g) << 8) | c.b;
+}
+
+SDL_Color UnpackColor(std::uint32_t v) {
+    return SDL_Color{static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v),
+                     static_cast<std::uint8_t>(v >> 24)};
+}
+
+// Below about this many pixels, waking the other threads costs more than it saves.
+constexpr std::int64_t kThreadedPixels = 60000;
+// The rows of one step of the work estimate the bands are cut by.
+constexpr int kBucketRows = 16;
+constexpr int kBandsPerThread = 4;
+
 }  // namespace
 
 SoftwareDrawBackend2D::SoftwareDrawBackend2D(SDL_Renderer* renderer, SDL_Surface* target)
-    : renderer_(renderer), target_(target) {}
+    : renderer_(renderer), target_(target) {
+    SetThreads(DefaultThreads());
+}
+
+SoftwareDrawBackend2D::~SoftwareDrawBackend2D() = default;
+
+int SoftwareDrawBackend2D::DefaultThreads() {
+    if (const char* v = std::getenv("PEGFALL_DRAW_THREADS"); v && *v) {
+        const int n = std::atoi(v);
+        if (n >= 1) return std::min(n, 16);
+    }
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores, 1u, 4u));
+}
+
+void SoftwareDrawBackend2D::SetThreads(int threads) {
+    threads = std::clamp(threads, 1, 16);
+    Sync();
+    if (threads == threads_ && (threads == 1) == !workers_) return;
+    workers_.reset();
+    threads_ = threads;
+    if (threads_ > 1 && target_) {
+        workers_ = std::make_unique<BandWorkers>(threads_);
+        rowWork_.assign(static_cast<std::size_t>(target_->h / kBucketRows + 1), 0);
+    }
+}
 
 int SoftwareDrawBackend2D::Submit(DrawBatch2D& b) {
+    Sync();  // what is held was drawn before these triangles
     for (auto& v : b.vertices) {
         v.position.x += 0.5f;
         v.position.y += 0.5f;
@@ -36,7 +217,7 @@ bool SoftwareDrawBackend2D::BeginDirect(Renderer2D& r, Clip& clip) {
     if (!target_ || !target_->pixels || target_->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
     if (SDL_GetRenderTarget(renderer_) != nullptr) return false;  // drawing into a texture: SDL's way
     // What was drawn before must be on the surface first.
-    r.Flush();
+    r.FlushBatch();
     SDL_RenderFlush(renderer_);
     clip = Clip{0, 0, target_->w, target_->h};
     if (auto c = r.clipRect()) {
@@ -48,6 +229,91 @@ bool SoftwareDrawBackend2D::BeginDirect(Renderer2D& r, Clip& clip) {
     return true;
 }
 
+bool SoftwareDrawBackend2D::Issue(const Command& c) {
+    if (!workers_) {
+        if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return false;
+        Rasterise(c, Rows{});
+        if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
+        return true;
+    }
+    held_.push_back(c);
+    // About how many pixels it touches, spread over the rows it spans: the threads' bands are
+    // cut where each gets a like share.
+    std::int64_t pixels = 0;
+    switch (c.kind) {
+        case Command::Kind::Rect:
+        case Command::Kind::Convex: pixels = static_cast<std::int64_t>(c.x1 - c.x0) * (c.y1 - c.y0); break;
+        case Command::Kind::Disc: pixels = static_cast<std::int64_t>(c.mask->size) * c.mask->size; break;
+        case Command::Kind::Strip: {
+            // Each segment's quad, plus its rim.
+            const Vector2* a = stripA_.data() + c.first;
+            const Vector2* b = stripB_.data() + c.first;
+            double area = 0.0;
+            for (std::uint32_t i = 0; i + 1 < c.count; ++i) {
+                area += std::fabs(Cross(a[i + 1] - a[i], b[i] - a[i])) + (a[i + 1] - a[i]).magnitude() * 2.0f + 4.0;
+            }
+            pixels = static_cast<std::int64_t>(std::min(area, 1e9));
+            break;
+        }
+    }
+    heldPixels_ += pixels;
+    const int buckets = static_cast<int>(rowWork_.size());
+    const int b0 = std::clamp(c.y0 / kBucketRows, 0, buckets - 1), b1 = std::clamp((c.y1 - 1) / kBucketRows, b0, buckets - 1);
+    const std::int64_t share = pixels / (b1 - b0 + 1) + 1;
+    for (int b = b0; b <= b1; ++b) rowWork_[b] += share;
+    return true;
+}
+
+void SoftwareDrawBackend2D::Sync() {
+    if (held_.empty()) return;
+    if (!SDL_MUSTLOCK(target_) || SDL_LockSurface(target_) == 0) {
+        if (heldPixels_ < kThreadedPixels || !workers_) {
+            for (const Command& c : held_) Rasterise(c, Rows{});
+        } else {
+            // Bands of whole buckets of rows with about equal work, top to bottom, a few per
+            // thread; each thread takes the next band not yet taken, so a band heavier than its
+            // estimate does not hold the others up.
+            const int n = threads_ * kBandsPerThread;
+            std::vector<int>& cuts = bandCuts_;
+            cuts.assign(static_cast<std::size_t>(n) + 1, target_->h);
+            cuts[0] = 0;
+            std::int64_t total = 0;
+            for (std::int64_t w : rowWork_) total += w;
+            std::int64_t sum = 0;
+            int band = 1;
+            for (std::size_t b = 0; b < rowWork_.size() && band < n; ++b) {
+                sum += rowWork_[b];
+                while (band < n && sum * n >= total * band) cuts[band++] = static_cast<int>(b + 1) * kBucketRows;
+            }
+            std::atomic<int> next{0};
+            workers_->Run([&](int) {
+                for (int k = next++; k < n; k = next++) {
+                    const Rows rows{cuts[k], cuts[k + 1]};
+                    if (rows.y0 >= rows.y1) continue;
+                    for (const Command& c : held_) Rasterise(c, rows);
+                }
+            });
+        }
+        if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
+    }
+    held_.clear();
+    edges_.clear();
+    stripA_.clear();
+    stripB_.clear();
+    stripColors_.clear();
+    heldPixels_ = 0;
+    std::fill(rowWork_.begin(), rowWork_.end(), 0);
+}
+
+void SoftwareDrawBackend2D::Rasterise(const Command& c, const Rows& rows) {
+    switch (c.kind) {
+        case Command::Kind::Rect: RasteriseRect(c, rows); break;
+        case Command::Kind::Convex: RasteriseConvex(c, rows); break;
+        case Command::Kind::Disc: RasteriseDisc(c, rows); break;
+        case Command::Kind::Strip: RasteriseStrip(c, rows); break;
+    }
+}
+
 // A rectangle on whole pixels (a backdrop, a panel, a fade over the screen): SDL's triangles
 // would walk every pixel of it edge by edge; a row fill or one blend per pixel does the same.
 bool SoftwareDrawBackend2D::FillPixelRect(Renderer2D& r, int x0, int y0, int x1, int y1, const Color& color) {
@@ -57,28 +323,26 @@ bool SoftwareDrawBackend2D::FillPixelRect(Renderer2D& r, int x0, int y0, int x1,
     y0 = std::max(y0, clip.y0), y1 = std::min(y1, clip.y1);
     const SDL_Color c = ToSdlColor(color);
     if (x0 >= x1 || y0 >= y1 || c.a == 0) return true;
-    if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return false;
+    Command cmd{Command::Kind::Rect, clip, PackColor(c)};
+    cmd.x0 = x0, cmd.y0 = y0, cmd.x1 = x1, cmd.y1 = y1;
+    return Issue(cmd);
+}
+
+void SoftwareDrawBackend2D::RasteriseRect(const Command& cmd, const Rows& rows) {
+    const SDL_Color c = UnpackColor(cmd.color);
     auto* base = static_cast<std::uint8_t*>(target_->pixels);
     // Blended as the disc copies are: alpha 0..255 taken to 0..256.
-    const std::uint32_t a = static_cast<std::uint32_t>(c.a + (c.a >> 7)), keep = 256 - a;
-    const std::uint32_t sR = c.r * a, sG = c.g * a, sB = c.b * a, sA = 255 * a;
-    for (int y = y0; y < y1; ++y) {
+    const std::uint32_t a = static_cast<std::uint32_t>(c.a + (c.a >> 7));
+    const BlendSource src(c, a);
+    const std::uint32_t v = 0xFF000000u | (cmd.color & 0x00FFFFFFu);
+    for (int y = std::max(cmd.y0, rows.y0), end = std::min(cmd.y1, rows.y1); y < end; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * target_->pitch);
         if (a == 256) {
-            const std::uint32_t v = 0xFF000000u | (static_cast<std::uint32_t>(c.r) << 16) | (static_cast<std::uint32_t>(c.g) << 8) | c.b;
-            std::fill(row + x0, row + x1, v);
-            continue;
-        }
-        for (int x = x0; x < x1; ++x) {
-            const std::uint32_t dst = row[x];
-            const std::uint32_t oR = (sR + ((dst >> 16) & 0xFF) * keep) >> 8, oG = (sG + ((dst >> 8) & 0xFF) * keep) >> 8,
-                                oB = (sB + (dst & 0xFF) * keep) >> 8;
-            const std::uint32_t oA = std::min<std::uint32_t>(255, (sA + (dst >> 24) * keep) >> 8);
-            row[x] = (oA << 24) | (oR << 16) | (oG << 8) | oB;
+            std::fill(row + cmd.x0, row + cmd.x1, v);
+        } else {
+            BlendSpan(row, cmd.x0, cmd.x1, src);
         }
     }
-    if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
-    return true;
 }
 
 // A large convex shape (a board panel, a rounded card): per row, the span inside every edge by
@@ -91,8 +355,8 @@ bool SoftwareDrawBackend2D::FillConvexPolygon(Renderer2D& r, std::span<const Vec
     for (std::size_t k = 0; k < n; ++k) area += Cross(p[k], p[(k + 1) % n]);
     if (std::fabs(area) < 1e-3f) return false;
     const float sign = area > 0 ? 1.0f : -1.0f;
-    std::vector<ConvexEdge>& edges = convexEdges_;
-    edges.clear();
+    std::vector<ConvexEdge>& mine = convexScratch_;
+    mine.clear();
     float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
     for (std::size_t k = 0; k < n; ++k) {
         const Vector2 from = p[k], to = p[(k + 1) % n], after = p[(k + 2) % n];
@@ -103,31 +367,40 @@ bool SoftwareDrawBackend2D::FillConvexPolygon(Renderer2D& r, std::span<const Vec
         const float len = d.magnitude();
         if (len < 1e-6f) continue;
         const float nx = -d.y / len * sign, ny = d.x / len * sign;  // inward
-        edges.push_back({nx, ny, -(nx * from.x + ny * from.y)});
+        mine.push_back({nx, ny, -(nx * from.x + ny * from.y)});
     }
-    if (edges.size() < 3 || !std::isfinite(minX + maxX + minY + maxY)) return false;
+    if (mine.size() < 3 || !std::isfinite(minX + maxX + minY + maxY)) return false;
     Clip clip;
     if (!BeginDirect(r, clip)) return false;
     const SDL_Color c = ToSdlColor(color);
-    const int x0 = std::max(clip.x0, static_cast<int>(std::floor(minX - feather - 1.0f)));
-    const int x1 = std::min(clip.x1, static_cast<int>(std::ceil(maxX + feather + 1.0f)));
-    const int y0 = std::max(clip.y0, static_cast<int>(std::floor(minY - feather - 1.0f)));
-    const int y1 = std::min(clip.y1, static_cast<int>(std::ceil(maxY + feather + 1.0f)));
-    if (x0 >= x1 || y0 >= y1 || c.a == 0) return true;
-    if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return false;
+    Command cmd{Command::Kind::Convex, clip, PackColor(c)};
+    cmd.x0 = std::max(clip.x0, static_cast<int>(std::floor(minX - feather - 1.0f)));
+    cmd.x1 = std::min(clip.x1, static_cast<int>(std::ceil(maxX + feather + 1.0f)));
+    cmd.y0 = std::max(clip.y0, static_cast<int>(std::floor(minY - feather - 1.0f)));
+    cmd.y1 = std::min(clip.y1, static_cast<int>(std::ceil(maxY + feather + 1.0f)));
+    if (cmd.x0 >= cmd.x1 || cmd.y0 >= cmd.y1 || c.a == 0) return true;
+    // The command's edges go in the shared list (BeginDirect may have drawn and emptied it).
+    cmd.first = static_cast<std::uint32_t>(edges_.size());
+    cmd.count = static_cast<std::uint32_t>(mine.size());
+    cmd.feather = feather;
+    edges_.insert(edges_.end(), mine.begin(), mine.end());
+    const bool ok = Issue(cmd);
+    if (!ok || !workers_) edges_.resize(cmd.first);
+    return ok;
+}
+
+void SoftwareDrawBackend2D::RasteriseConvex(const Command& cmd, const Rows& rows) {
+    const SDL_Color c = UnpackColor(cmd.color);
+    const std::span<const ConvexEdge> edges(edges_.data() + cmd.first, cmd.count);
+    const float feather = cmd.feather;
+    const int x0 = cmd.x0, x1 = cmd.x1;
     auto* base = static_cast<std::uint8_t*>(target_->pixels);
     const float inv = 1.0f / (2.0f * feather);
     auto blend = [&](std::uint32_t& dst, int a8) {
-        const int a = a8 + (a8 >> 7), keep = 256 - a;
-        const std::uint32_t v = dst;
-        const int oR = (c.r * a + static_cast<int>((v >> 16) & 0xFF) * keep) >> 8;
-        const int oG = (c.g * a + static_cast<int>((v >> 8) & 0xFF) * keep) >> 8;
-        const int oB = (c.b * a + static_cast<int>(v & 0xFF) * keep) >> 8;
-        const int oA = std::min(255, (255 * a + static_cast<int>(v >> 24) * keep) >> 8);
-        dst = (static_cast<std::uint32_t>(oA) << 24) | (static_cast<std::uint32_t>(oR) << 16) |
-              (static_cast<std::uint32_t>(oG) << 8) | static_cast<std::uint32_t>(oB);
+        dst = BlendPixel(dst, BlendSource(c, static_cast<std::uint32_t>(a8 + (a8 >> 7))));
     };
-    for (int y = y0; y < y1; ++y) {
+    const BlendSource interior(c, static_cast<std::uint32_t>(c.a + (c.a >> 7)));
+    for (int y = std::max(cmd.y0, rows.y0), end = std::min(cmd.y1, rows.y1); y < end; ++y) {
         const float py = y + 0.5f;
         // Where pixel centres are touched at all (d > -feather) and where fully (d >= feather).
         float touchLo = static_cast<float>(x0), touchHi = static_cast<float>(x1);
@@ -165,19 +438,20 @@ bool SoftwareDrawBackend2D::FillConvexPolygon(Renderer2D& r, std::span<const Vec
             const std::uint32_t v = 0xFF000000u | (static_cast<std::uint32_t>(c.r) << 16) | (static_cast<std::uint32_t>(c.g) << 8) | c.b;
             std::fill(row + flo, row + fhi, v);
         } else {
-            for (int x = flo; x < fhi; ++x) blend(row[x], c.a);
+            BlendSpan(row, flo, fhi, interior);
         }
         for (int x = fhi; x < hi; ++x) edgePixel(x);
     }
-    if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
-    return true;
 }
 
 const SoftwareDrawBackend2D::DiscMask& SoftwareDrawBackend2D::Disc(int outerQuarters, int innerQuarters) {
     const int key = outerQuarters * 4096 + innerQuarters;
     if (auto it = discs_.find(key); it != discs_.end()) return it->second;
     // Bounded: rings of many sizes (an animated ring) would otherwise pile up.
-    if (discs_.size() >= 1024) discs_.clear();
+    if (discs_.size() >= 1024) {
+        Sync();  // held discs point into the cache
+        discs_.clear();
+    }
     DiscMask mask;
     mask.size = DiscPictureSize(outerQuarters);
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(mask.size) * mask.size * 4);
@@ -201,28 +475,37 @@ bool SoftwareDrawBackend2D::AddDisc(Renderer2D& r, DrawBatch2D&, Vector2 center,
     if (x0 >= x1 || y0 >= y1) return true;
     const SDL_Color c = ToSdlColor(color);
     if (c.a == 0) return true;
-    if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return false;
+    Command cmd{Command::Kind::Disc, clip, PackColor(c)};
+    cmd.x0 = left, cmd.y0 = top;
+    cmd.x1 = left + mask.size, cmd.y1 = top + mask.size;
+    cmd.mask = &mask;
+    return Issue(cmd);
+}
+
+void SoftwareDrawBackend2D::RasteriseDisc(const Command& cmd, const Rows& rows) {
+    const SDL_Color c = UnpackColor(cmd.color);
+    const DiscMask& mask = *cmd.mask;
+    const int left = cmd.x0, top = cmd.y0;
+    const int x0 = std::max(cmd.clip.x0, left), x1 = std::min(cmd.clip.x1, left + mask.size);
+    const int y0 = std::max({cmd.clip.y0, top, rows.y0}), y1 = std::min({cmd.clip.y1, top + mask.size, rows.y1});
     // The copy's colour and alpha modulation, then blending, as SDL's blitter does them.
     const int ca = c.a + (c.a >> 7);  // 0..256
     auto* base = static_cast<std::uint8_t*>(target_->pixels);
+    // Where the picture is opaque and so is the colour, the pixel simply takes the colour.
+    const std::uint32_t solid = c.a == 255 ? cmd.color : 0u;
     for (int y = y0; y < y1; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * target_->pitch);
         const std::uint8_t* m = mask.alpha.data() + static_cast<std::size_t>(y - top) * mask.size - left;
         for (int x = x0; x < x1; ++x) {
             const int a8 = (m[x] * ca + 128) >> 8;  // 0..255
             if (a8 == 0) continue;
-            const int a = a8 + (a8 >> 7), keep = 256 - a;
-            const std::uint32_t dst = row[x];
-            const int dR = static_cast<int>((dst >> 16) & 0xFF), dG = static_cast<int>((dst >> 8) & 0xFF),
-                      dB = static_cast<int>(dst & 0xFF), dA = static_cast<int>(dst >> 24);
-            const int oR = (c.r * a + dR * keep) >> 8, oG = (c.g * a + dG * keep) >> 8, oB = (c.b * a + dB * keep) >> 8;
-            const int oA = std::min(255, (255 * a + dA * keep) >> 8);
-            row[x] = (static_cast<std::uint32_t>(oA) << 24) | (static_cast<std::uint32_t>(oR) << 16) |
-                     (static_cast<std::uint32_t>(oG) << 8) | static_cast<std::uint32_t>(oB);
+            if (a8 == 255 && solid) {
+                row[x] = solid;
+                continue;
+            }
+            row[x] = BlendPixel(row[x], BlendSource(c, static_cast<std::uint32_t>(a8 + (a8 >> 7))));
         }
     }
-    if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
-    return true;
 }
 
 bool SoftwareDrawBackend2D::DrawStrip(Renderer2D& r, DrawBatch2D&, std::span<const Vector2> a,
@@ -236,9 +519,32 @@ bool SoftwareDrawBackend2D::DrawStrip(Renderer2D& r, DrawBatch2D&, std::span<con
     Clip clip{};
     if (!BeginDirect(r, clip)) return false;
     if (clip.x1 <= clip.x0 || clip.y1 <= clip.y0) return true;
-    if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) != 0) return false;
+    Command cmd{Command::Kind::Strip, clip, 0u};
+    float minY = a[0].y, maxY = a[0].y;
+    for (size_t i = 0; i < n; ++i) minY = std::min({minY, a[i].y, b[i].y}), maxY = std::max({maxY, a[i].y, b[i].y});
+    cmd.y0 = std::max(clip.y0, static_cast<int>(std::floor(std::clamp(minY, -1e7f, 1e7f) - 2.0f)));
+    cmd.y1 = std::min(clip.y1, static_cast<int>(std::ceil(std::clamp(maxY, -1e7f, 1e7f) + 2.0f)));
+    if (cmd.y0 >= cmd.y1) return true;
+    cmd.first = static_cast<std::uint32_t>(stripA_.size());
+    cmd.count = static_cast<std::uint32_t>(n);
+    stripA_.insert(stripA_.end(), a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n));
+    stripB_.insert(stripB_.end(), b.begin(), b.begin() + static_cast<std::ptrdiff_t>(n));
+    stripColors_.insert(stripColors_.end(), cols.begin(), cols.begin() + static_cast<std::ptrdiff_t>(n));
+    const bool ok = Issue(cmd);
+    if (!ok || !workers_) {
+        stripA_.resize(cmd.first);
+        stripB_.resize(cmd.first);
+        stripColors_.resize(cmd.first);
+    }
+    return ok;
+}
 
-    for (size_t i = 0; i + 1 < n; ++i) {
+void SoftwareDrawBackend2D::RasteriseStrip(const Command& cmd, const Rows& rows) {
+    if (cmd.y1 <= rows.y0 || cmd.y0 >= rows.y1) return;
+    const Vector2* a = stripA_.data() + cmd.first;
+    const Vector2* b = stripB_.data() + cmd.first;
+    const Color* cols = stripColors_.data() + cmd.first;
+    for (size_t i = 0; i + 1 < cmd.count; ++i) {
         // The segment's quad: side A forward, side B back. Its two sides are smooth, its ends hard.
         const Vector2 q[4] = {a[i], a[i + 1], b[i + 1], b[i]};
         const Vector2 m0 = (a[i] + b[i]) * 0.5f, m1 = (a[i + 1] + b[i + 1]) * 0.5f;
@@ -248,23 +554,22 @@ bool SoftwareDrawBackend2D::DrawStrip(Renderer2D& r, DrawBatch2D&, std::span<con
                             (turn[0] <= 0 && turn[1] <= 0 && turn[2] <= 0 && turn[3] <= 0);
         if (convex) {
             const bool smooth[4] = {true, false, true, false};
-            FillPiece(q, 4, smooth, m0, m1, cols[i], cols[i + 1], clip);
+            FillPiece(q, 4, smooth, m0, m1, cols[i], cols[i + 1], cmd.clip, rows);
         } else {
             // A sharp bend folds the quad: two triangles over the diagonal a[i] -> b[i + 1].
             const Vector2 t0[3] = {a[i], a[i + 1], b[i + 1]};
             const bool s0[3] = {true, false, false};
-            FillPiece(t0, 3, s0, m0, m1, cols[i], cols[i + 1], clip);
+            FillPiece(t0, 3, s0, m0, m1, cols[i], cols[i + 1], cmd.clip, rows);
             const Vector2 t1[3] = {a[i], b[i + 1], b[i]};
             const bool s1[3] = {false, true, false};
-            FillPiece(t1, 3, s1, m0, m1, cols[i], cols[i + 1], clip);
+            FillPiece(t1, 3, s1, m0, m1, cols[i], cols[i + 1], cmd.clip, rows);
         }
     }
-    if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
-    return true;
 }
 
 void SoftwareDrawBackend2D::FillPiece(const Vector2* p, int count, const bool* smooth, Vector2 m0, Vector2 m1,
-                                      const Color& c0, const Color& c1, const Clip& clip) {
+                                      const Color& c0, const Color& c1, const Clip& clip,
+                                      const Rows& rows) {
     float area = 0.0f;
     for (int k = 0; k < count; ++k) area += Cross(p[k], p[(k + 1) % count]);
     if (std::fabs(area) < 1e-4f) return;
@@ -299,8 +604,8 @@ void SoftwareDrawBackend2D::FillPiece(const Vector2* p, int count, const bool* s
     auto px = [](float v) { return std::clamp(v, -1e7f, 1e7f); };
     const int x0 = std::max(clip.x0, static_cast<int>(std::floor(px(minX) - 1.0f)));
     const int x1 = std::min(clip.x1, static_cast<int>(std::ceil(px(maxX) + 1.0f)));
-    const int y0 = std::max(clip.y0, static_cast<int>(std::floor(px(minY) - 1.0f)));
-    const int y1 = std::min(clip.y1, static_cast<int>(std::ceil(px(maxY) + 1.0f)));
+    const int y0 = std::max({clip.y0, static_cast<int>(std::floor(px(minY) - 1.0f)), rows.y0});
+    const int y1 = std::min({clip.y1, static_cast<int>(std::ceil(px(maxY) + 1.0f)), rows.y1});
     if (x0 >= x1 || y0 >= y1) return;
 
     // Colour position along the segment: 0 at m0, 1 at m1.
@@ -310,6 +615,12 @@ void SoftwareDrawBackend2D::FillPiece(const Vector2* p, int count, const bool* s
     const float r0 = c0.r * 255.0f, g0 = c0.g * 255.0f, b0 = c0.b * 255.0f, a0 = c0.a;
     const float dr = (c1.r - c0.r) * 255.0f, dg = (c1.g - c0.g) * 255.0f, db = (c1.b - c0.b) * 255.0f, da = c1.a - c0.a;
     if (std::max(a0, a0 + da) <= 0.0f) return;
+    // One colour along the piece (a trail in the ball's colour fading out), in range: the row
+    // loop below with the colour worked out once and the blend two channels to a word.
+    const bool flat = dr == 0.0f && dg == 0.0f && db == 0.0f && r0 >= 0.0f && r0 < 256.0f && g0 >= 0.0f && g0 < 256.0f &&
+                      b0 >= 0.0f && b0 < 256.0f && a0 >= 0.0f && a0 <= 1.0f && a0 + da >= 0.0f && a0 + da <= 1.0f;
+    const std::uint32_t flatRb = flat ? (static_cast<std::uint32_t>(r0) << 16) | static_cast<std::uint32_t>(b0) : 0u;
+    const std::uint32_t flatAg = flat ? (255u << 16) | static_cast<std::uint32_t>(g0) : 0u;
 
     // The smooth edges, whose distances the inner loop steps along the row.
     float snx[4], sny[4], sc[4];
@@ -356,6 +667,14 @@ void SoftwareDrawBackend2D::FillPiece(const Vector2* p, int count, const bool* s
         float d[4];
         for (int k = 0; k < smoothUsed; ++k) d[k] = snx[k] * px0 + sny[k] * py + sc[k];
         float t = (px0 - m0.x) * ax + (py - m0.y) * ay;
+        if (flat && smoothUsed == 2) {
+            FlatPieceRow<2>(row, xs, xe, d, snx, t, ax, a0, da, flatRb, flatAg);
+            continue;
+        }
+        if (flat && smoothUsed == 1) {
+            FlatPieceRow<1>(row, xs, xe, d, snx, t, ax, a0, da, flatRb, flatAg);
+            continue;
+        }
         const float baseCover = 1.0f - static_cast<float>(smoothUsed);
         for (int x = xs; x < xe; ++x) {
             float cover = baseCover;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "tests/engine/render/RenderTestSupport.h"
@@ -252,6 +253,54 @@ TEST_F(SoftwareStrip, LargeConvexShapesMatchSdlsTriangles) {
     EXPECT_TRUE(PixelIs(At(direct, 150, 100), At(meshes, 150, 100), 3));
     EXPECT_TRUE(PixelIs(At(direct, 110, 30), At(meshes, 110, 30), 3)) << "left of the clip";
     EXPECT_TRUE(PixelIs(At(direct, 160, 40), {255, 255, 255})) << "inside the clip";
+}
+
+// With several threads the direct drawing is held and rasterised in bands of rows at once; the
+// picture must be the one a single thread draws, to the bit: translucent shapes over each
+// other (where order matters), strips across band edges, SDL's own triangles in between, clips.
+TEST_F(SoftwareStrip, ThreadsDrawTheSamePictureAsOne) {
+    auto draw = [&](int threads) {
+        UseSurface(true);
+        renderer->SetDrawThreads(threads);
+        EXPECT_EQ(renderer->drawThreads(), threads);
+        std::mt19937 rng(20261226u);
+        std::uniform_real_distribution<float> x(-10.0f, 210.0f), y(-10.0f, 170.0f), unit(0.0f, 1.0f);
+        auto colour = [&] { return Color{unit(rng), unit(rng), unit(rng), 0.2f + 0.8f * unit(rng)}; };
+        renderer->FillRect({0, 0, 200, 160}, Color::FromBytes(27, 36, 51));
+        renderer->FillRoundedRect({10.3f, 12.6f, 150.0f, 120.0f}, 14.0f, Color{0.3f, 0.4f, 0.5f, 0.7f});
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < 120; ++i) renderer->FillCircle({x(rng), y(rng)}, 2.0f + 14.0f * unit(rng), colour());
+            for (int i = 0; i < 25; ++i) {
+                std::vector<StripPoint> s;
+                Vector2 p{x(rng), y(rng)};
+                for (int k = 0; k < 8; ++k) {
+                    s.push_back({p, 2.0f + 10.0f * unit(rng), colour()});
+                    p = p + Vector2{unit(rng) * 30.0f - 15.0f, unit(rng) * 40.0f - 20.0f};
+                }
+                renderer->DrawStrip(s);
+            }
+            renderer->FillRect({0, 0, 200, 160}, Color::FromBytes(0, 0, 0, 1));  // a fade all but gone
+            renderer->FillRect({20, 30, 120, 90}, colour());
+            renderer->FillCircle({100, 80}, 70.0f + round, colour());  // a large convex shape
+            renderer->DrawLine({0, 20.0f + round * 40}, {200, 140}, 3.0f, colour());  // SDL's triangles
+            renderer->PushClipRect({30, 25, 120, 100});
+            for (int i = 0; i < 60; ++i) renderer->FillRing({x(rng), y(rng)}, 4.0f, 9.0f, colour());
+            renderer->PopClipRect();
+        }
+        return Read();
+    };
+    const auto one = draw(1);
+    int lit = 0;
+    for (int py = 0; py < height; ++py)
+        for (int px = 0; px < width; ++px) lit += At(one, px, py).r + At(one, px, py).g + At(one, px, py).b > 0;
+    EXPECT_GT(lit, width * height / 2) << "the scene draws little";
+    for (int threads : {2, 3, 4}) {
+        const auto many = draw(threads);
+        ASSERT_EQ(many.size(), one.size());
+        int differing = 0;
+        for (std::size_t i = 0; i < one.size(); ++i) differing += one[i] != many[i];
+        EXPECT_EQ(differing, 0) << threads << " threads";
+    }
 }
 
 }  // namespace
