@@ -40,6 +40,9 @@
 #include "bench/BenchMode.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/IEngineSystem.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/render/Camera.h"
@@ -106,6 +109,24 @@ bool RestartPeakRss() {
     return std::fclose(f) == 0 && ok;
 }
 
+/// Posts a tap (down in one frame, up in the next) when the frame's input is read.
+class StartTap final : public engine::IEngineSystem {
+public:
+    static constexpr int kOrder = -999;  // just after the InputSystem, before every component hook
+    void Queue(engine::Vector2 at) {
+        pending_.push_back(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerDown, 7, at));
+        pending_.push_back(engine::InputEvent::Pointer(engine::InputEvent::Type::PointerUp, 7, at));
+    }
+    void OnPollInput() override {
+        if (pending_.empty()) return;
+        engine::Input::Post(pending_.front());
+        pending_.erase(pending_.begin());
+    }
+
+private:
+    std::vector<engine::InputEvent> pending_;
+};
+
 class GameBoard {
 public:
     ~GameBoard() {
@@ -136,7 +157,17 @@ public:
         }
         manager_ = pegfall::Autoplay::OpenGameScene(*app_, error);
         if (!manager_) return false;
-        manager_->OnGameStart();
+        // Started by a tap on the waiting board, as a player starts: that also takes the waiting
+        // screen and the title overlay away, which a pour is never drawn under.
+        auto finger = std::make_unique<StartTap>();
+        StartTap& tap = *finger;
+        app_->engine().AdoptSystem(std::move(finger), StartTap::kOrder);
+        tap.Queue({engine::Screen::width() * 0.5f, engine::Screen::height() * 0.45f});
+        for (int i = 0; i < 30 && !running(); ++i) app_->engine().Frame(kFrame);
+        if (!running()) {
+            error = "the tap on the waiting board did not start the level";
+            return false;
+        }
         app_->engine().Frame(kFrame);
         render_ = engine::RenderSystem::Current();
         return true;
