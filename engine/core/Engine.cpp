@@ -259,8 +259,7 @@ void Engine::DestroyComponentNow(Component* c) {
         components_[static_cast<std::size_t>(c->runtimeIndex_)] = nullptr;
         componentsDirty_ = true;
     }
-    std::replace(pendingStarts_.begin(), pendingStarts_.end(), c, static_cast<Component*>(nullptr));
-    for (auto& b : batches_) std::replace(b.begin(), b.end(), c, static_cast<Component*>(nullptr));
+    ForgetQueued(c);
     auto& list = go->components_;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == c) {
@@ -269,6 +268,14 @@ void Engine::DestroyComponentNow(Component* c) {
             break;  // `dead` frees the component here, marking its handles dead
         }
     }
+}
+
+void Engine::ForgetQueued(Component* c) {
+    // Only a component waiting for its Start is in that list (its flag says so), and the batches
+    // are open only while a scene or template is being built: a whole scene torn down does not
+    // walk the lists once per component.
+    if (c->pendingStart_) std::replace(pendingStarts_.begin(), pendingStarts_.end(), c, static_cast<Component*>(nullptr));
+    for (auto& b : batches_) std::replace(b.begin(), b.end(), c, static_cast<Component*>(nullptr));
 }
 
 void Engine::DestroyNow(GameObject* root) {
@@ -307,8 +314,7 @@ void Engine::DestroyNow(GameObject* root) {
                 components_[static_cast<std::size_t>(raw->runtimeIndex_)] == raw) {
                 components_[static_cast<std::size_t>(raw->runtimeIndex_)] = nullptr;
             }
-            std::replace(pendingStarts_.begin(), pendingStarts_.end(), raw, static_cast<Component*>(nullptr));
-            for (auto& b : batches_) std::replace(b.begin(), b.end(), raw, static_cast<Component*>(nullptr));
+            ForgetQueued(raw);
         }
     }
     componentsDirty_ = true;

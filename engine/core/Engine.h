@@ -110,6 +110,8 @@ private:
     void RunPendingStarts();
     void ProcessDestroys();
     void DestroyComponentNow(Component* c);
+    /// Takes a dying component out of the start queue and the open awake batches.
+    void ForgetQueued(Component* c);
     void CompactComponents();
 
     std::vector<SystemEntry> systems_;
