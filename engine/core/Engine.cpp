@@ -281,7 +281,7 @@ void Engine::DestroyComponentNow(Component* c) {
     if (c->runtimeIndex_ >= 0 && c->runtimeIndex_ < static_cast<int>(components_.size()) &&
         components_[static_cast<std::size_t>(c->runtimeIndex_)] == c) {
         components_[static_cast<std::size_t>(c->runtimeIndex_)] = nullptr;
-        componentsDirty_ = true;
+        ++componentHoles_;
     }
     ForgetQueued(c);
     auto& list = go->components_;
@@ -341,11 +341,11 @@ void Engine::DestroyNow(GameObject* root) {
             if (raw->runtimeIndex_ >= 0 && raw->runtimeIndex_ < static_cast<int>(components_.size()) &&
                 components_[static_cast<std::size_t>(raw->runtimeIndex_)] == raw) {
                 components_[static_cast<std::size_t>(raw->runtimeIndex_)] = nullptr;
+                ++componentHoles_;
             }
             ForgetQueued(raw);
         }
     }
-    componentsDirty_ = true;
     // Unhook the root from a surviving parent, then free the whole subtree.
     if (Transform* p = root->transform()->parent()) {
         root->transform()->DetachFromParent();
@@ -379,8 +379,10 @@ void Engine::ProcessDestroys() {
 }
 
 void Engine::CompactComponents() {
-    if (!componentsDirty_) return;
-    componentsDirty_ = false;
+    // Every walk skips the holes: closing them waits until they are half the list, so a frame
+    // that returns one ball to its pool does not move thousands of entries.
+    if (componentHoles_ == 0 || componentHoles_ * 2 < components_.size()) return;
+    componentHoles_ = 0;
     std::size_t w = 0;
     for (std::size_t r = 0; r < components_.size(); ++r) {
         if (!components_[r]) continue;

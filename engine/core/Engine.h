@@ -137,7 +137,7 @@ private:
     int batchDepth_ = 0;
     int pauseListener_ = 0;
     bool renderEnabled_ = false;
-    bool componentsDirty_ = false;
+    std::size_t componentHoles_ = 0;  // destroyed components' empty slots in components_
 };
 
 }  // namespace engine

@@ -39,26 +39,26 @@ std::string DisplayName(const std::string& key, const std::string& fullPath) {
     return key;
 }
 
-// Reads and parses a resource; false with `error` naming the file.
-bool ReadDocument(const std::string& key, const char* what, Json& doc, std::string& fileName, std::string& error) {
+// Reads and parses a resource (each file once per process, see Resources::LoadJson); nullptr with
+// `error` naming the file.
+std::shared_ptr<const JsonParseResult> ReadDocument(const std::string& key, const char* what, std::string& fileName,
+                                                    std::string& error) {
     const auto full = Resources::Resolve(key);
     if (!full) {
         error = NotFound(key, what);
-        return false;
+        return nullptr;
     }
     fileName = DisplayName(key, *full);
-    const auto text = Resources::LoadText(key);
-    if (!text) {
+    auto parsed = Resources::LoadJson(key, fileName);
+    if (!parsed) {
         error = fileName + ": the file could not be read";
-        return false;
+        return nullptr;
     }
-    JsonParseResult parsed = JsonParser::Parse(*text, fileName);
-    if (!parsed.ok) {
-        error = parsed.error;
-        return false;
+    if (!parsed->ok) {
+        error = parsed->error;
+        return nullptr;
     }
-    doc = std::move(parsed.value);
-    return true;
+    return parsed;
 }
 
 // Field reading for data asset files: other assets and templates by path, no scene objects.
@@ -173,9 +173,10 @@ std::shared_ptr<DataAsset> AssetDatabase::ReadAsset(const std::string& path, std
         return nullptr;
     }
 
-    Json doc;
     std::string fileName;
-    if (!ReadDocument(key, "data asset", doc, fileName, error)) return nullptr;
+    const auto document = ReadDocument(key, "data asset", fileName, error);
+    if (!document) return nullptr;
+    const Json& doc = document->value;
     if (!doc.is_object()) {
         error = fileName + ": a data asset file must be an object {\"type\": ..., \"fields\": {...}}";
         return nullptr;
@@ -258,9 +259,10 @@ ObjectTemplate AssetDatabase::ReadTemplate(const std::string& path, bool forInst
         return {};
     }
 
-    Json doc;
     std::string fileName;
-    if (!ReadDocument(key, "template", doc, fileName, error)) return {};
+    const auto document = ReadDocument(key, "template", fileName, error);
+    if (!document) return {};
+    const Json& doc = document->value;
     if (!doc.is_object()) {
         error = fileName + ": a template file must be an object {\"root\": {...}}";
         return {};

@@ -1,8 +1,11 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace engine {
+
+struct JsonParseResult;
 
 /// The packed resources: files shipped with the build under one root folder (assets/),
 /// read by path relative to it. Texts are cached after the first read.
@@ -14,6 +17,11 @@ public:
     static std::optional<std::string> Resolve(const std::string& path);
     /// The text of a resource, or nothing when it does not exist.
     static std::optional<std::string> LoadText(const std::string& path);
+    /// The parsed JSON of a resource, parsed once per process and shared by every engine made in
+    /// it (a batch of runs reads each scene and template file once); parsed again when the file
+    /// changed on disk. nullptr when the resource does not exist or cannot be read; a parse error
+    /// comes back as a failed result that names the file as `sourceName`.
+    static std::shared_ptr<const JsonParseResult> LoadJson(const std::string& path, const std::string& sourceName);
     static void ClearCache();
 };
 
