@@ -105,6 +105,10 @@ bool AudioSystem::ClipMade(int id) const {
     return id >= 1 && id <= static_cast<int>(sounds_.size()) && sounds_[static_cast<std::size_t>(id - 1)].clip != nullptr;
 }
 
+double AudioSystem::Length(int id) const {
+    return id >= 1 && id <= static_cast<int>(sounds_.size()) ? sounds_[static_cast<std::size_t>(id - 1)].length : 0.0;
+}
+
 const SoundRules* AudioSystem::Rules(int id) const {
     return id >= 1 && id <= static_cast<int>(sounds_.size()) ? &sounds_[static_cast<std::size_t>(id - 1)].rules
                                                              : nullptr;

@@ -54,6 +54,8 @@ public:
     const AudioClip* Clip(int id);
     /// Whether the clip of sound `id` exists yet (a lazy one is made when first heard).
     bool ClipMade(int id) const;
+    /// The length in seconds that the voice limits give sound `id` (0 for no such sound).
+    double Length(int id) const;
     const SoundRules* Rules(int id) const;
 
     /// Starts sound `id` unless its limits refuse it; true when it started.

@@ -40,9 +40,10 @@ bool Escapes(const std::string& path) {
 }  // namespace
 
 void Resources::SetRoot(const std::string& root) {
+    // Parsed files are checked against the disk on every use, so the same root keeps them.
+    if (S().root != root) S().parsed.clear();
     S().root = root;
     S().texts.clear();
-    S().parsed.clear();
 }
 
 const std::string& Resources::Root() { return S().root; }
