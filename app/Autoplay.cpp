@@ -31,6 +31,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Json.h"
+#include "engine/storage/Resources.h"
 #include "game/gameplay/ball/Ball.h"
 #include "game/gameplay/input/InputManager.h"
 #include "game/gameplay/level/LevelMapManager.h"
@@ -646,6 +647,11 @@ int Autoplay::RunBatch(const CommandLine& cl) {
         std::fprintf(stderr, "pegfall: %s\n", error.c_str());
         return 2;
     }
+    // The runs build the same scenes from the same files: each file is parsed once for all.
+    engine::Resources::SetKeepParsed(true);
+    struct KeepGuard {
+        ~KeepGuard() { engine::Resources::SetKeepParsed(false); }
+    } keepGuard;
     for (std::size_t i = 0; i < runs->size() && !engine::Application::quitRequested(); ++i) {
         const AutoplayResult r = PlayFresh(cl, (*runs)[i]);
         engine::Json j = engine::Json::parse(r.ToJson());

@@ -143,7 +143,10 @@ public:
 
     /// "pegfall autoplay --batch FILE": every run of FILE, each through PlayFresh, one JSON result
     /// line per run on stdout (with its "run" index). 0 when the file was read (whatever the runs
-    /// did), 2 when it is not a list of runs.
+    /// did), 2 when it is not a list of runs. Each run has an engine, a game state and a data
+    /// folder of its own; what does not change between runs is kept for the whole batch: the
+    /// parsed scene, template and asset files (Resources::LoadJson), the sound recipes and any
+    /// clip once made (SoundBank), the type registry's field lists.
     static int RunBatch(const CommandLine& cl);
     /// The runs of a batch file: a JSON list of {"level", "cpi", "aim", "seed", "maxSeconds"}.
     static std::optional<std::vector<AutoplayOptions>> ParseBatch(const std::string& text, const std::string& source,

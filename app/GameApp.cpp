@@ -117,8 +117,11 @@ bool GameApp::SetUp() {
     wo.width = cl_.screenWidth;
     wo.height = cl_.screenHeight;
     if (!RenderSystem::Install(*engine_, wo)) Debug::LogError("No video output could be opened; running without drawing");
+    // A headless run has no one to hear it: no sound device, nothing mixed and no clip made,
+    // while every sound still keeps its limits and goes to the log (AudioSystem::listening).
     AudioOptions ao;
     ao.headless = !windowed_;
+    ao.openDevice = windowed_;
     AudioSystem::Install(*engine_, ao);
     if (input && !cl_.inputFile.empty() && !input->LoadScript(cl_.inputFile)) return false;
     if (!cl_.screenshotFile.empty() && cl_.screenshotAt) Screenshot::Request(cl_.screenshotFile, *cl_.screenshotAt);

@@ -36,6 +36,7 @@ void BM_ThousandEffectStartsInOneFrame(benchmark::State& state) {
     o.openDevice = false;
     const bool limits = state.range(0) != 0;
     AudioSystem* audio = AudioSystem::Install(engine, o);
+    audio->RenderOffline([](const float*, int) {});  // a listener: the starts reach the mixer
     std::vector<int> ids;
     for (int i = 0; i < 20; ++i)
         ids.push_back(Audio::Register(Note("fx" + std::to_string(i), 60 + i),

@@ -1,11 +1,17 @@
 #include "engine/audio/Audio.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSettings.h"
 #include "engine/audio/AudioSystem.h"
 
 namespace engine {
 
 int Audio::Register(std::shared_ptr<const AudioClip> clip, const SoundRules& rules) {
+    AudioSystem* s = AudioSystem::Current();
+    return s ? s->Register(std::move(clip), rules) : 0;
+}
+
+int Audio::Register(LazyClip clip, const SoundRules& rules) {
     AudioSystem* s = AudioSystem::Current();
     return s ? s->Register(std::move(clip), rules) : 0;
 }

@@ -7,6 +7,7 @@
 namespace engine {
 
 struct AudioClip;
+struct LazyClip;
 
 /// Game code's access to sound. Every call is safe without a sound system installed (tool runs,
 /// most tests): it then does nothing and returns 0 / false.
@@ -16,6 +17,8 @@ struct AudioClip;
 class Audio {
 public:
     static int Register(std::shared_ptr<const AudioClip> clip, const SoundRules& rules);
+    /// A sound whose samples are made only once something can hear them.
+    static int Register(LazyClip clip, const SoundRules& rules);
     static int Find(const std::string& name);
     static bool Play(int id, const PlayOptions& options = {});
     static void PlayMusic(int id, float fadeSeconds = 0.6f);

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,16 @@ struct AudioClip {
     double length() const { return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0; }
     /// Largest absolute sample.
     float Peak() const;
+};
+
+/// A sound known by its name and length whose samples are made only when something can hear
+/// them (see AudioSystem::listening): a run without sound output never makes them.
+struct LazyClip {
+    std::string name;
+    /// Seconds, exactly as the clip that `make` returns will last.
+    double length = 0.0;
+    /// Makes (or hands out an already made) clip named `name`; called at most once per system.
+    std::function<std::shared_ptr<const AudioClip>()> make;
 };
 
 }  // namespace engine

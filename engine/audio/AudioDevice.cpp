@@ -1,7 +1,6 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,22 +21,32 @@ bool AudioDevice::Open(AudioMixer& mixer, bool headless, std::string& error) {
     }
     subsystem_ = true;
     // No format changes allowed: SDL converts our 16-bit stereo to whatever the device wants.
-    if (Mix_OpenAudioDevice(mixer.outputRate(), AUDIO_S16SYS, 2, kDeviceFrames, nullptr, 0) != 0) {
-        error = std::string("SDL_mixer: ") + Mix_GetError();
+    SDL_AudioSpec want{};
+    want.freq = mixer.outputRate();
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = kDeviceFrames;
+    want.callback = [](void* self, Uint8* stream, int bytes) { Callback(self, stream, bytes); };
+    want.userdata = this;
+    mixer_ = &mixer;
+    SDL_AudioSpec got{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+    if (device_ == 0) {
+        error = std::string("SDL audio device: ") + SDL_GetError();
+        mixer_ = nullptr;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         subsystem_ = false;
         return false;
     }
-    mixer_ = &mixer;
-    Mix_HookMusic(&AudioDevice::Callback, this);
     open_ = true;
+    SDL_PauseAudioDevice(device_, 0);
     return true;
 }
 
 void AudioDevice::Close() {
     if (open_) {
-        Mix_HookMusic(nullptr, nullptr);
-        Mix_CloseAudio();
+        SDL_CloseAudioDevice(device_);  // waits for a callback under way
+        device_ = 0;
         open_ = false;
     }
     if (subsystem_) {

@@ -6,9 +6,9 @@
 
 namespace engine {
 
-/// The sound output: SDL_mixer opens the device and calls back for every buffer, which the
-/// mixer fills. SDL_mixer's own channels are not used; our mixer hooks in as its music source.
-/// Headless runs open SDL's dummy driver (silent, but the callback runs like a real device's).
+/// The sound output: an SDL audio device that calls back for every buffer, which the mixer
+/// fills (16-bit stereo; SDL converts to whatever the device wants). Headless, it opens SDL's
+/// dummy driver (silent, but the callback runs like a real device's).
 class AudioDevice {
 public:
     /// Frames per device buffer: 11.6 ms at 44.1 kHz, the delay from a start to its sound.
@@ -27,6 +27,7 @@ private:
     static void Callback(void* self, unsigned char* stream, int bytes);
 
     AudioMixer* mixer_ = nullptr;
+    unsigned device_ = 0;  // SDL_AudioDeviceID
     bool open_ = false;
     bool subsystem_ = false;
     std::array<float, AudioMixer::kBlockFrames * 2> scratch_{};

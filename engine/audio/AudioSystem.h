@@ -15,6 +15,7 @@ namespace engine {
 
 class Engine;
 struct AudioClip;
+struct LazyClip;
 
 /// How the program wants its sound.
 struct AudioOptions {
@@ -45,9 +46,16 @@ public:
     /// Adds a sound by its clip's name; a name already known keeps its first clip and rules
     /// (clips may be sounding on the device's thread) and gives the same id. 0 for no clip.
     int Register(std::shared_ptr<const AudioClip> clip, const SoundRules& rules);
+    /// The same for a sound made on first need; a name already known keeps its first entry.
+    int Register(LazyClip clip, const SoundRules& rules);
     /// The id of a registered name, 0 when unknown.
     int Find(const std::string& name) const;
-    const AudioClip* Clip(int id) const;
+    /// The clip of sound `id`, made now if it was registered lazily; nullptr for no such sound.
+    const AudioClip* Clip(int id);
+    /// Whether the clip of sound `id` exists yet (a lazy one is made when first heard).
+    bool ClipMade(int id) const;
+    /// The length in seconds that the voice limits give sound `id` (0 for no such sound).
+    double Length(int id) const;
     const SoundRules* Rules(int id) const;
 
     /// Starts sound `id` unless its limits refuse it; true when it started.
@@ -64,9 +72,14 @@ public:
 
     AudioMixer& mixer() { return mixer_; }
     bool deviceOpen() const { return device_.isOpen(); }
+    /// Whether anything can hear what is played: an open device, or an offline capture. When
+    /// nothing can, sounds still keep their limits and are logged, but nothing is mixed and lazy
+    /// clips are never made.
+    bool listening() const { return device_.isOpen() || static_cast<bool>(capture_); }
     std::string driver() const { return device_.driver(); }
     /// Closes the device; from then on the frame mixes a frame's worth of sound at its end and
-    /// hands it to `capture` (interleaved stereo frames) when one is set.
+    /// hands it to `capture` (interleaved stereo frames) when one is set. A music loop started
+    /// while nothing listened joins the mix from its start.
     void RenderOffline(std::function<void(const float*, int)> capture);
     /// Sounds started since the system was made.
     int64_t played() const { return played_; }
@@ -76,10 +89,14 @@ public:
 
 private:
     struct Sound {
-        std::shared_ptr<const AudioClip> clip;
+        std::shared_ptr<const AudioClip> clip;  // null until a lazy clip is made
+        std::function<std::shared_ptr<const AudioClip>()> make;
+        std::string name;
+        double length = 0.0;
         SoundRules rules;
         std::string logName;  // the name as a JSON string, made once
     };
+    int Add(Sound sound);
 
     uint32_t Submit(int id, const PlayOptions& options, bool loop, float fadeSeconds);
     void Log(const Sound& s, float gain, float pitch, bool loop);
@@ -94,6 +111,7 @@ private:
     uint32_t nextVoice_ = 1;
     int music_ = 0;
     uint32_t musicVoice_ = 0;
+    bool musicMixed_ = false;  // the loop of music_ went to the mixer
     int64_t played_ = 0;
     int pauseListener_ = 0;
     bool gamePaused_ = false;

@@ -139,12 +139,22 @@ void Synth::Canvas::AddNoise(double at, const Noise& noise) {
     }
 }
 
+namespace {
+std::size_t ClipFrames(double seconds, int sampleRate) {
+    return static_cast<std::size_t>(std::max(0.0, seconds) * sampleRate);
+}
+}  // namespace
+
+double Synth::Length(double seconds, int sampleRate) {
+    return sampleRate > 0 ? static_cast<double>(ClipFrames(seconds, sampleRate)) / sampleRate : 0.0;
+}
+
 AudioClip Synth::Make(std::string name, double seconds, const std::function<void(Canvas&)>& build, bool loop,
                       int sampleRate) {
     AudioClip clip;
     clip.name = std::move(name);
     clip.sampleRate = sampleRate;
-    const std::size_t frames = static_cast<std::size_t>(std::max(0.0, seconds) * sampleRate);
+    const std::size_t frames = ClipFrames(seconds, sampleRate);
     Canvas canvas(sampleRate, frames + static_cast<std::size_t>(kTail * sampleRate));
     if (build) build(canvas);
     std::vector<float>& s = canvas.samples();

@@ -71,6 +71,8 @@ public:
     /// fade, or, for a `loop`, folded back onto its start so the loop joins without a seam.
     static AudioClip Make(std::string name, double seconds, const std::function<void(Canvas&)>& build,
                           bool loop = false, int sampleRate = 44100);
+    /// The length in seconds of the clip that Make(name, seconds, ...) gives, without making it.
+    static double Length(double seconds, int sampleRate = 44100);
     /// Scales the clip so its largest sample is `peak` (a silent clip stays silent).
     static void Normalize(AudioClip& clip, float peak);
 };

@@ -80,6 +80,8 @@ private:
     bool enableNotified_ = false;  // OnEnable delivered and not yet balanced by OnDisable
     bool destroying_ = false;
     bool pendingStart_ = false;
+    bool parkedStart_ = false;  // waiting for its Start while inactive, out of the engine's queue
+    std::uint64_t startOrder_ = 0;  // when its Start was asked for: the order the Starts run in
     int runtimeIndex_ = -1;  // slot in the engine's dispatch list
     std::uint64_t hookOrder_ = 0;    // when it was added: the order the frame hooks run in
     std::uint8_t missingHooks_ = 0;  // frame hooks found to be the empty defaults (bit per hook)

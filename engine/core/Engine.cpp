@@ -168,29 +168,53 @@ void Engine::WakeComponent(Component* c) {
 }
 
 void Engine::ScheduleStart(Component* c) {
-    if (c->started_ || c->pendingStart_) return;
+    if (c->started_) return;
+    if (c->pendingStart_ && !c->parkedStart_) return;
+    if (c->pendingStart_) {
+        // Back from the park, to the place its first request gave it.
+        c->parkedStart_ = false;
+        ParkOrQueueStart(c);
+        return;
+    }
     c->pendingStart_ = true;
-    pendingStarts_.push_back(c);
+    c->startOrder_ = nextStartOrder_++;
+    pendingStarts_.push_back({c->startOrder_, c});
+}
+
+void Engine::ParkOrQueueStart(Component* c) {
+    auto it = std::lower_bound(pendingStarts_.begin(), pendingStarts_.end(), c->startOrder_,
+                               [](const PendingStart& p, std::uint64_t order) { return p.order < order; });
+    const std::size_t at = static_cast<std::size_t>(it - pendingStarts_.begin());
+    pendingStarts_.insert(it, {c->startOrder_, c});
+    // Before the running pass's position: it was passed over in this pass, so it starts in the next.
+    if (startCursor_ && at <= *startCursor_) ++*startCursor_;
 }
 
 void Engine::RunPendingStarts() {
+    if (pendingStarts_.empty() || startCursor_) return;
     // Start may create more components; they start in this same pass.
-    for (std::size_t i = 0; i < pendingStarts_.size(); ++i) {
-        Component* c = pendingStarts_[i];
+    std::size_t i = 0;
+    startCursor_ = &i;
+    for (; i < pendingStarts_.size(); ++i) {
+        Component* c = pendingStarts_[i].component;
         if (!c) continue;
         if (c->destroying_ || c->started_) {
             c->pendingStart_ = false;
-            pendingStarts_[i] = nullptr;
+            pendingStarts_[i].component = nullptr;
             continue;
         }
-        if (!c->isActiveAndEnabled()) continue;  // waits until enabled again
+        pendingStarts_[i].component = nullptr;
+        if (!c->isActiveAndEnabled()) {
+            c->parkedStart_ = true;  // waits until enabled again (ScheduleStart)
+            continue;
+        }
         c->pendingStart_ = false;
-        pendingStarts_[i] = nullptr;
         c->started_ = true;
         UpdateFrameHooks(c);
         c->Start();
     }
-    pendingStarts_.erase(std::remove(pendingStarts_.begin(), pendingStarts_.end(), nullptr), pendingStarts_.end());
+    startCursor_ = nullptr;
+    std::erase_if(pendingStarts_, [](const PendingStart& p) { return p.component == nullptr; });
 }
 
 Engine::AwakeBatch::AwakeBatch() {
@@ -257,10 +281,9 @@ void Engine::DestroyComponentNow(Component* c) {
     if (c->runtimeIndex_ >= 0 && c->runtimeIndex_ < static_cast<int>(components_.size()) &&
         components_[static_cast<std::size_t>(c->runtimeIndex_)] == c) {
         components_[static_cast<std::size_t>(c->runtimeIndex_)] = nullptr;
-        componentsDirty_ = true;
+        ++componentHoles_;
     }
-    std::replace(pendingStarts_.begin(), pendingStarts_.end(), c, static_cast<Component*>(nullptr));
-    for (auto& b : batches_) std::replace(b.begin(), b.end(), c, static_cast<Component*>(nullptr));
+    ForgetQueued(c);
     auto& list = go->components_;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == c) {
@@ -269,6 +292,18 @@ void Engine::DestroyComponentNow(Component* c) {
             break;  // `dead` frees the component here, marking its handles dead
         }
     }
+}
+
+void Engine::ForgetQueued(Component* c) {
+    // Only a component waiting for its Start is in that queue (its flags say so), and the batches
+    // are open only while a scene or template is being built: a whole scene torn down does not
+    // walk the lists once per component.
+    if (c->pendingStart_ && !c->parkedStart_) {
+        auto it = std::lower_bound(pendingStarts_.begin(), pendingStarts_.end(), c->startOrder_,
+                                   [](const PendingStart& p, std::uint64_t order) { return p.order < order; });
+        if (it != pendingStarts_.end() && it->component == c) it->component = nullptr;
+    }
+    for (auto& b : batches_) std::replace(b.begin(), b.end(), c, static_cast<Component*>(nullptr));
 }
 
 void Engine::DestroyNow(GameObject* root) {
@@ -306,12 +341,11 @@ void Engine::DestroyNow(GameObject* root) {
             if (raw->runtimeIndex_ >= 0 && raw->runtimeIndex_ < static_cast<int>(components_.size()) &&
                 components_[static_cast<std::size_t>(raw->runtimeIndex_)] == raw) {
                 components_[static_cast<std::size_t>(raw->runtimeIndex_)] = nullptr;
+                ++componentHoles_;
             }
-            std::replace(pendingStarts_.begin(), pendingStarts_.end(), raw, static_cast<Component*>(nullptr));
-            for (auto& b : batches_) std::replace(b.begin(), b.end(), raw, static_cast<Component*>(nullptr));
+            ForgetQueued(raw);
         }
     }
-    componentsDirty_ = true;
     // Unhook the root from a surviving parent, then free the whole subtree.
     if (Transform* p = root->transform()->parent()) {
         root->transform()->DetachFromParent();
@@ -345,8 +379,10 @@ void Engine::ProcessDestroys() {
 }
 
 void Engine::CompactComponents() {
-    if (!componentsDirty_) return;
-    componentsDirty_ = false;
+    // Every walk skips the holes: closing them waits until they are half the list, so a frame
+    // that returns one ball to its pool does not move thousands of entries.
+    if (componentHoles_ == 0 || componentHoles_ * 2 < components_.size()) return;
+    componentHoles_ = 0;
     std::size_t w = 0;
     for (std::size_t r = 0; r < components_.size(); ++r) {
         if (!components_[r]) continue;

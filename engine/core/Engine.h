@@ -110,12 +110,24 @@ private:
     void RunPendingStarts();
     void ProcessDestroys();
     void DestroyComponentNow(Component* c);
+    /// Takes a dying component out of the start queue and the open awake batches.
+    void ForgetQueued(Component* c);
     void CompactComponents();
 
     std::vector<SystemEntry> systems_;
     std::vector<std::unique_ptr<IEngineSystem>> ownedSystems_;
     std::vector<Component*> components_;
-    std::vector<Component*> pendingStarts_;
+    // The components waiting for their Start, in the order it was asked for. One whose object
+    // is inactive leaves the queue (parked) until it is enabled again, and then takes up its
+    // old place: a board of inactive spares costs a frame nothing.
+    struct PendingStart {
+        std::uint64_t order;
+        Component* component;
+    };
+    void ParkOrQueueStart(Component* c);
+    std::vector<PendingStart> pendingStarts_;
+    std::uint64_t nextStartOrder_ = 1;
+    std::size_t* startCursor_ = nullptr;  // the position of a running RunPendingStarts
     std::vector<std::vector<Component*>> batches_;
     std::vector<PendingDestroy> destroys_;
     FrameHookList frameHooks_[kFrameHookCount];
@@ -125,7 +137,7 @@ private:
     int batchDepth_ = 0;
     int pauseListener_ = 0;
     bool renderEnabled_ = false;
-    bool componentsDirty_ = false;
+    std::size_t componentHoles_ = 0;  // destroyed components' empty slots in components_
 };
 
 }  // namespace engine

@@ -124,6 +124,7 @@ private:
 
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
+    std::size_t sceneSlot_ = 0;  // where the scene keeps it (Scene::Release finds it at once)
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

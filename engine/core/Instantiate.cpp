@@ -74,7 +74,7 @@ GameObject* TypeRegistry::Clone(const GameObject& original, Scene* scene, Transf
         std::vector<CopyJob> jobs;
         root = CopyTree(*this, original, scene, parent, map, jobs);
         for (const CopyJob& job : jobs) {
-            for (const FieldInfo* f : AllFields(*job.type)) f->copy(*job.original, *job.copy, map);
+            for (const FieldInfo* f : AllFieldsCached(*job.type)) f->copy(*job.original, *job.copy, map);
         }
         if (outMap) *outMap = map;
     }

@@ -16,8 +16,10 @@ Scene::~Scene() = default;
 
 std::vector<GameObject*> Scene::AllObjects() const {
     std::vector<GameObject*> out;
-    out.reserve(objects_.size());
-    for (const auto& o : objects_) out.push_back(o.get());
+    out.reserve(objects_.size() - holes_);
+    for (const auto& o : objects_) {
+        if (o) out.push_back(o.get());
+    }
     return out;
 }
 
@@ -31,6 +33,7 @@ GameObject* Scene::FindRoot(const std::string& name) const {
 GameObject* Scene::Adopt(std::unique_ptr<GameObject> go) {
     GameObject* raw = go.get();
     raw->scene_ = this;
+    raw->sceneSlot_ = objects_.size();
     objects_.push_back(std::move(go));
     if (!raw->transform()->parent()) roots_.push_back(raw);
     return raw;
@@ -38,14 +41,24 @@ GameObject* Scene::Adopt(std::unique_ptr<GameObject> go) {
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* go) {
     RemoveRoot(go);
-    for (auto it = objects_.begin(); it != objects_.end(); ++it) {
-        if (it->get() == go) {
-            std::unique_ptr<GameObject> out = std::move(*it);
-            objects_.erase(it);
-            return out;
-        }
+    const std::size_t slot = go->sceneSlot_;
+    if (slot >= objects_.size() || objects_[slot].get() != go) return nullptr;
+    std::unique_ptr<GameObject> out = std::move(objects_[slot]);
+    ++holes_;
+    if (holes_ > 64 && holes_ * 2 > objects_.size()) Compact();
+    return out;
+}
+
+void Scene::Compact() {
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < objects_.size(); ++r) {
+        if (!objects_[r]) continue;
+        objects_[r]->sceneSlot_ = w;
+        if (w != r) objects_[w] = std::move(objects_[r]);
+        ++w;
     }
-    return nullptr;
+    objects_.resize(w);
+    holes_ = 0;
 }
 
 void Scene::AddRoot(GameObject* go, int index) {
@@ -61,6 +74,7 @@ void Scene::RemoveRoot(GameObject* go) { roots_.erase(std::remove(roots_.begin()
 
 std::vector<std::unique_ptr<GameObject>> Scene::TakeAll() {
     roots_.clear();
+    Compact();
     return std::move(objects_);
 }
 

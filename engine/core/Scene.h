@@ -40,7 +40,11 @@ private:
     int buildIndex_;
     int handle_;
     bool loaded_ = false;
+    void Compact();
+
+    // In creation order; a released object leaves an empty slot, closed once they pile up.
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::size_t holes_ = 0;
     std::vector<GameObject*> roots_;
 };
 

@@ -35,6 +35,7 @@ void RegisterCoreTypes(TypeRegistry& registry) {
 }
 
 TypeRegistry::TypeInfo* TypeRegistry::Register(TypeInfo info) {
+    Touch();
     const std::string cppName = Demangle(info.cppType.name());
     if (info.name.empty()) {
         Debug::LogError("TypeRegistry: cannot register " + cppName + " without a name");
@@ -125,6 +126,16 @@ std::vector<const TypeRegistry::FieldInfo*> TypeRegistry::AllFields(const TypeIn
     std::vector<const FieldInfo*> out;
     for (auto it = levels.rbegin(); it != levels.rend(); ++it) out.insert(out.end(), it->begin(), it->end());
     return out;
+}
+
+const std::vector<const TypeRegistry::FieldInfo*>& TypeRegistry::AllFieldsCached(const TypeInfo& type) const {
+    if (fieldsCacheGeneration_ != generation_) {
+        fieldsCache_.clear();
+        fieldsCacheGeneration_ = generation_;
+    }
+    auto it = fieldsCache_.find(&type);
+    if (it == fieldsCache_.end()) it = fieldsCache_.emplace(&type, AllFields(type)).first;
+    return it->second;
 }
 
 const TypeRegistry::MethodInfo* TypeRegistry::FindMethod(const TypeInfo& type, std::string_view name) const {

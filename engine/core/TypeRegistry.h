@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -102,6 +103,9 @@ public:
     const FieldInfo* FindField(const TypeInfo& type, std::string_view name) const;
     /// Every field of the type, base fields first.
     std::vector<const FieldInfo*> AllFields(const TypeInfo& type) const;
+    /// The same, worked out once per type until a registration changes (Instantiate copies many
+    /// components of few types). Valid until the next registration.
+    const std::vector<const FieldInfo*>& AllFieldsCached(const TypeInfo& type) const;
     /// The type's method `name`, its own first, then up the base chain; nullptr when none.
     const MethodInfo* FindMethod(const TypeInfo& type, std::string_view name) const;
     const EnumInfo* FindEnum(std::type_index type) const;
@@ -126,6 +130,8 @@ public:
 
     /// Internal (builders): adds or re-opens a registration; nullptr when refused.
     TypeInfo* Register(TypeInfo info);
+    /// Internal (builders): a type's fields or base changed.
+    static void Touch() { ++generation_; }
     void RegisterEnum(std::type_index type, EnumInfo info);
 
 private:
@@ -135,6 +141,9 @@ private:
     std::unordered_map<std::string, TypeInfo*> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
     std::unordered_map<std::type_index, EnumInfo> enums_;
+    static inline std::uint64_t generation_ = 0;
+    mutable std::uint64_t fieldsCacheGeneration_ = ~std::uint64_t{0};
+    mutable std::unordered_map<const TypeInfo*, std::vector<const FieldInfo*>> fieldsCache_;
 };
 
 /// Registers the engine core's own types (Transform) in `registry`.
@@ -154,6 +163,7 @@ public:
 
     /// Names the registered base type whose fields and methods this type inherits.
     TypeBuilder& Base(const std::string& baseName) {
+        TypeRegistry::Touch();
         info_->baseName = baseName;
         return *this;
     }
@@ -247,6 +257,7 @@ public:
 
 private:
     void Put(TypeRegistry::FieldInfo f) {
+        TypeRegistry::Touch();
         for (auto& existing : info_->fields) {
             if (existing.name == f.name) {
                 existing = std::move(f);

@@ -8,8 +8,11 @@
 namespace engine {
 namespace {
 
+// Live renderers in creation order. A destroyed one leaves an empty slot, closed before the list
+// is next read, so a scene torn down does not move the whole list once per renderer.
 struct RendererRegistry {
     std::vector<Renderer*> all;
+    std::size_t holes = 0;
     int64_t next = 0;
 };
 RendererRegistry& Reg() {
@@ -19,11 +22,35 @@ RendererRegistry& Reg() {
 
 }  // namespace
 
-Renderer::Renderer() : creationIndex_(Reg().next++) { Reg().all.push_back(this); }
+Renderer::Renderer() : creationIndex_(Reg().next++) {
+    RendererRegistry& reg = Reg();
+    if (reg.holes > 64 && reg.holes * 2 > reg.all.size()) All();  // runs without drawing read it never
+    registrySlot_ = reg.all.size();
+    reg.all.push_back(this);
+}
 
-Renderer::~Renderer() { std::erase(Reg().all, this); }
+Renderer::~Renderer() {
+    RendererRegistry& reg = Reg();
+    if (registrySlot_ < reg.all.size() && reg.all[registrySlot_] == this) {
+        reg.all[registrySlot_] = nullptr;
+        ++reg.holes;
+    }
+}
 
-const std::vector<Renderer*>& Renderer::All() { return Reg().all; }
+const std::vector<Renderer*>& Renderer::All() {
+    RendererRegistry& reg = Reg();
+    if (reg.holes > 0) {
+        std::size_t w = 0;
+        for (Renderer* r : reg.all) {
+            if (!r) continue;
+            r->registrySlot_ = w;
+            reg.all[w++] = r;
+        }
+        reg.all.resize(w);
+        reg.holes = 0;
+    }
+    return reg.all;
+}
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
     materials_ = std::move(materials);
@@ -90,9 +117,10 @@ Affine2D Renderer::LocalToWorld() const {
 }
 
 std::vector<Renderer*> Renderer::CollectForDrawing(uint32_t cullingMask) {
+    const std::vector<Renderer*>& all = All();
     std::vector<Renderer*> out;
-    out.reserve(Reg().all.size());
-    for (Renderer* r : Reg().all) {
+    out.reserve(all.size());
+    for (Renderer* r : all) {
         if (!r->ShouldDraw()) continue;
         int layer = r->gameObject()->layer;
         if (layer >= 0 && layer < 32 && !(cullingMask & (1u << layer))) continue;

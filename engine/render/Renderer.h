@@ -76,6 +76,7 @@ private:
     MaterialPropertyBlock block_;
     bool ownsMaterial0_ = false;
     int64_t creationIndex_;
+    std::size_t registrySlot_ = 0;  // its place in the list of live renderers
 };
 
 }  // namespace engine

@@ -39,33 +39,35 @@ std::string DisplayName(const std::string& key, const std::string& fullPath) {
     return key;
 }
 
-// Reads and parses a resource; false with `error` naming the file. Template texts are not kept:
-// the objects made from them are.
-bool ReadDocument(const std::string& key, const char* what, Json& doc, std::string& fileName, std::string& error,
-                  bool keepText = true) {
+// Reads and parses a resource (each file once per process, see Resources::LoadJson); nullptr with
+// `error` naming the file.
+std::shared_ptr<const JsonParseResult> ReadDocument(const std::string& key, const char* what, std::string& fileName,
+                                                    std::string& error) {
     const auto full = Resources::Resolve(key);
     if (!full) {
         error = NotFound(key, what);
-        return false;
+        return nullptr;
     }
     fileName = DisplayName(key, *full);
-    const auto text = keepText ? Resources::LoadText(key) : Resources::ReadText(key);
-    if (!text) {
+    auto parsed = Resources::LoadJson(key, fileName);
+    if (!parsed) {
         error = fileName + ": the file could not be read";
-        return false;
+        return nullptr;
     }
-    JsonParseResult parsed = JsonParser::Parse(*text, fileName);
-    if (!parsed.ok) {
-        error = parsed.error;
-        return false;
+    if (!parsed->ok) {
+        error = parsed->error;
+        return nullptr;
     }
-    doc = std::move(parsed.value);
-    return true;
+    return parsed;
 }
 
-// The checked "root" object of a template file; nullptr with `error`.
-const Json* ReadTemplateFile(const std::string& key, Json& doc, std::string& fileName, std::string& error) {
-    if (!ReadDocument(key, "template", doc, fileName, error, /*keepText=*/false)) return nullptr;
+// The checked "root" object of a template file, inside `document` (which keeps it alive);
+// nullptr with `error`.
+const Json* ReadTemplateFile(const std::string& key, std::shared_ptr<const JsonParseResult>& document,
+                             std::string& fileName, std::string& error) {
+    document = ReadDocument(key, "template", fileName, error);
+    if (!document) return nullptr;
+    const Json& doc = document->value;
     if (!doc.is_object()) {
         error = fileName + ": a template file must be an object {\"root\": {...}}";
         return nullptr;
@@ -195,9 +197,10 @@ std::shared_ptr<DataAsset> AssetDatabase::ReadAsset(const std::string& path, std
         return nullptr;
     }
 
-    Json doc;
     std::string fileName;
-    if (!ReadDocument(key, "data asset", doc, fileName, error)) return nullptr;
+    const auto document = ReadDocument(key, "data asset", fileName, error);
+    if (!document) return nullptr;
+    const Json& doc = document->value;
     if (!doc.is_object()) {
         error = fileName + ": a data asset file must be an object {\"type\": ..., \"fields\": {...}}";
         return nullptr;
@@ -293,9 +296,9 @@ ObjectTemplate AssetDatabase::ReadTemplate(const std::string& path, bool forInst
         return {};
     }
 
-    Json doc;
     std::string fileName;
-    const Json* root = ReadTemplateFile(key, doc, fileName, error);
+    std::shared_ptr<const JsonParseResult> document;
+    const Json* root = ReadTemplateFile(key, document, fileName, error);
     if (!root) return {};
 
     loadingTemplates_.push_back({key, {}});
@@ -326,9 +329,9 @@ GameObject* AssetDatabase::ReadInstance(const std::string& path, Scene* scene, T
         error = LoopError(i, key);
         return nullptr;
     }
-    Json doc;
+    std::shared_ptr<const JsonParseResult> document;
     std::string fileName;
-    const Json* root = ReadTemplateFile(key, doc, fileName, error);
+    const Json* root = ReadTemplateFile(key, document, fileName, error);
     if (!root) return nullptr;
 
     loadingTemplates_.push_back({key, {}, /*instance=*/true});

@@ -1,18 +1,30 @@
 #include "engine/storage/Resources.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <unordered_map>
 
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/Json.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
 
 namespace {
+struct ParsedFile {
+    std::string full;      // the file it came from
+    std::string source;    // the name its errors give
+    struct timespec mtime;
+    off_t size;
+    std::shared_ptr<const JsonParseResult> parsed;
+};
 struct ResState {
     std::string root = "assets";
     std::unordered_map<std::string, std::string> texts;
+    std::unordered_map<std::string, ParsedFile> parsed;
+    bool keepParsed = false;
 };
 ResState& S() {
     static ResState s;
@@ -29,6 +41,8 @@ bool Escapes(const std::string& path) {
 }  // namespace
 
 void Resources::SetRoot(const std::string& root) {
+    // Parsed files are checked against the disk on every use, so the same root keeps them.
+    if (S().root != root) S().parsed.clear();
     S().root = root;
     S().texts.clear();
 }
@@ -58,14 +72,34 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
     return s.texts.emplace(path, std::move(*text)).first->second;
 }
 
-std::optional<std::string> Resources::ReadText(const std::string& path) {
-    ResState& s = S();
-    if (const auto it = s.texts.find(path); it != s.texts.end()) return it->second;
+std::shared_ptr<const JsonParseResult> Resources::LoadJson(const std::string& path, const std::string& sourceName) {
     const auto full = Resolve(path);
-    if (!full) return std::nullopt;
-    return AtomicFile::Read(*full);
+    if (!full) return nullptr;
+    struct stat st {};
+    const bool known = ::stat(full->c_str(), &st) == 0;
+    ResState& s = S();
+    if (const auto it = s.parsed.find(path); known && it != s.parsed.end()) {
+        const ParsedFile& p = it->second;
+        if (p.full == *full && p.source == sourceName && p.size == st.st_size && p.mtime.tv_sec == st.st_mtim.tv_sec &&
+            p.mtime.tv_nsec == st.st_mtim.tv_nsec) {
+            return p.parsed;
+        }
+    }
+    auto text = AtomicFile::Read(*full);
+    if (!text) return nullptr;
+    auto parsed = std::make_shared<const JsonParseResult>(JsonParser::Parse(*text, sourceName));
+    if (known && s.keepParsed) s.parsed[path] = ParsedFile{*full, sourceName, st.st_mtim, st.st_size, parsed};
+    return parsed;
 }
 
-void Resources::ClearCache() { S().texts.clear(); }
+void Resources::SetKeepParsed(bool keep) {
+    S().keepParsed = keep;
+    if (!keep) S().parsed.clear();
+}
+
+void Resources::ClearCache() {
+    S().texts.clear();
+    S().parsed.clear();
+}
 
 }  // namespace engine

@@ -1,8 +1,11 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace engine {
+
+struct JsonParseResult;
 
 /// The packed resources: files shipped with the build under one root folder (assets/),
 /// read by path relative to it. Texts are cached after the first read (LoadText).
@@ -14,9 +17,16 @@ public:
     static std::optional<std::string> Resolve(const std::string& path);
     /// The text of a resource, or nothing when it does not exist.
     static std::optional<std::string> LoadText(const std::string& path);
-    /// The same text without keeping it (a cached one is still used): for scene and template
-    /// files, which are wanted only while they are read into objects.
-    static std::optional<std::string> ReadText(const std::string& path);
+    /// The parsed JSON of a resource, parsed once per process and shared by every engine made in
+    /// it (a batch of runs reads each scene and template file once); parsed again when the file
+    /// changed on disk. nullptr when the resource does not exist or cannot be read; a parse error
+    /// comes back as a failed result that names the file as `sourceName`.
+    static std::shared_ptr<const JsonParseResult> LoadJson(const std::string& path, const std::string& sourceName);
+    /// Whether LoadJson keeps what it parsed for the next load (off: every load parses the file
+    /// again, and a parsed document lives only as long as its users). A batch of runs turns it on;
+    /// one game leaves it off, as its scenes are built once and their documents are not wanted
+    /// after.
+    static void SetKeepParsed(bool keep);
     static void ClearCache();
 };
 

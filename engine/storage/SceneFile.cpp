@@ -53,9 +53,11 @@ bool SceneFile::Load(Scene& scene, const std::string& path, std::string* error) 
         return Report(key + ".json: scene file not found under the resources root \"" + Resources::Root() + "\"", error);
     }
     const std::string fileName = full->size() >= 5 && full->compare(full->size() - 5, 5, ".json") == 0 ? key + ".json" : key;
-    const auto text = Resources::ReadText(key);
-    if (!text) return Report(fileName + ": the file could not be read", error);
-    return LoadText(scene, *text, fileName, error);
+    // Parsed once per process: a batch of runs builds the same scenes from the same document.
+    const auto parsed = Resources::LoadJson(key, fileName);
+    if (!parsed) return Report(fileName + ": the file could not be read", error);
+    if (!parsed->ok) return Report(parsed->error, error);
+    return LoadDocument(scene, parsed->value, fileName, error);
 }
 
 bool SceneFile::LoadText(Scene& scene, std::string_view text, const std::string& fileName, std::string* error) {

@@ -35,8 +35,9 @@ Rect RectTransform::parentRect() const {
     return p ? p->rect() : Rect{};
 }
 
-Vector2 RectTransform::AnchorReference() const {
-    const Rect pr = parentRect();
+Vector2 RectTransform::AnchorReference() const { return AnchorReferenceIn(parentRect()); }
+
+Vector2 RectTransform::AnchorReferenceIn(const Rect& pr) const {
     const Vector2 amin{pr.x + anchorMin_.x * pr.width, pr.y + anchorMin_.y * pr.height};
     const Vector2 amax{pr.x + anchorMax_.x * pr.width, pr.y + anchorMax_.y * pr.height};
     return {amin.x + (amax.x - amin.x) * pivot_.x, amin.y + (amax.y - amin.y) * pivot_.y};
@@ -46,13 +47,22 @@ void RectTransform::AdoptTransformMove() const {
     const Transform* t = transform();
     if (!t) return;
     const Vector3 lp = t->localPosition();
+    // Most looks find nothing moved: the parent's rectangle is only worked out when needed.
+    if (synced_ && Vector2{lp.x, lp.y} == written_) return;
+    AdoptTransformMoveIn(parentRect());
+}
+
+void RectTransform::AdoptTransformMoveIn(const Rect& parent) const {
+    const Transform* t = transform();
+    if (!t) return;
+    const Vector3 lp = t->localPosition();
     const Vector2 now{lp.x, lp.y};
     if (!synced_) {
         // First look: the Transform's position is the truth.
-        anchoredPosition_ = now - AnchorReference();
+        anchoredPosition_ = now - AnchorReferenceIn(parent);
     } else if (now != written_) {
         // Someone moved the Transform; after a re-parent the new parent's reference applies.
-        const Vector2 ref = t->parent() != writtenParent_ ? AnchorReference() : writtenReference_;
+        const Vector2 ref = t->parent() != writtenParent_ ? AnchorReferenceIn(parent) : writtenReference_;
         anchoredPosition_ = now - ref;
     } else {
         return;
@@ -68,11 +78,13 @@ Vector2 RectTransform::anchoredPosition() const {
     return anchoredPosition_;
 }
 
-void RectTransform::SyncSelf() {
+void RectTransform::SyncSelf() { SyncSelfIn(parentRect()); }
+
+void RectTransform::SyncSelfIn(const Rect& parent) {
     Transform* t = transform();
     if (!t) return;
-    AdoptTransformMove();
-    const Vector2 ref = AnchorReference();
+    AdoptTransformMoveIn(parent);
+    const Vector2 ref = AnchorReferenceIn(parent);
     const Vector3 lp = t->localPosition();
     const Vector3 want{ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, lp.z};
     if (want.x != lp.x || want.y != lp.y) t->SetLocalPosition(want);
@@ -82,17 +94,21 @@ void RectTransform::SyncSelf() {
     synced_ = true;
 }
 
-void RectTransform::SyncSubtree() {
-    SyncSelf();
+void RectTransform::SyncSubtree() { SyncSubtreeIn(parentRect()); }
+
+void RectTransform::SyncSubtreeIn(const Rect& parent) {
+    SyncSelfIn(parent);
     Transform* t = transform();
     if (!t) return;
+    const Rect mine = RectIn(parent);
     for (Transform* c : t->children()) {
         if (auto* rt = c->gameObject()->GetComponent<RectTransform>()) {
-            rt->SyncSubtree();
+            rt->SyncSubtreeIn(mine);
         } else {
-            // A plain object between UI elements: its children still need their positions.
+            // A plain object between UI elements: its children still need their positions (their
+            // parent has no rectangle).
             for (Transform* cc : c->children()) {
-                if (auto* rt2 = cc->gameObject()->GetComponent<RectTransform>()) rt2->SyncSubtree();
+                if (auto* rt2 = cc->gameObject()->GetComponent<RectTransform>()) rt2->SyncSubtreeIn(Rect{});
             }
         }
     }
@@ -136,8 +152,9 @@ void RectTransform::SetSizeDelta(Vector2 v) {
     SyncSubtree();
 }
 
-Rect RectTransform::rect() const {
-    const Rect pr = parentRect();
+Rect RectTransform::rect() const { return RectIn(parentRect()); }
+
+Rect RectTransform::RectIn(const Rect& pr) const {
     const Vector2 span{(anchorMax_.x - anchorMin_.x) * pr.width, (anchorMax_.y - anchorMin_.y) * pr.height};
     const Vector2 size = span + sizeDelta_;
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};

@@ -91,6 +91,13 @@ private:
     Vector2 AnchorReference() const;
     void AdoptTransformMove() const;
     void SyncSelf();
+    // The same given the parent's rectangle: a subtree sync hands each level's rectangle down
+    // instead of every element working out its parents' again.
+    Rect RectIn(const Rect& parent) const;
+    Vector2 AnchorReferenceIn(const Rect& parent) const;
+    void AdoptTransformMoveIn(const Rect& parent) const;
+    void SyncSelfIn(const Rect& parent);
+    void SyncSubtreeIn(const Rect& parent);
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};

@@ -190,8 +190,11 @@ void BoardLoop(Canvas& c) {
     }
 }
 
-std::vector<SoundBank::Entry> Build() {
-    std::vector<std::pair<PendingClip, engine::SoundRules>> pending;
+using Recipe = std::pair<PendingClip, engine::SoundRules>;
+
+// Every sound's recipe and rules: cheap to list, the samples are made apart (MakeAll, Made).
+std::vector<Recipe> ListRecipes() {
+    std::vector<Recipe> pending;
     auto add = [&pending](PendingClip clip, engine::SoundRules rules) { pending.emplace_back(std::move(clip), rules); };
     const engine::SoundRules effect{.maxVoices = 2, .minInterval = 0.06, .gain = 0.35f};
 
@@ -349,41 +352,82 @@ std::vector<SoundBank::Entry> Build() {
              }),
         {.maxVoices = 1, .bus = AudioBus::Music});
 
-    // Each clip is made on its own from its own recipe, so they are made on a few threads at
-    // once: the bank is most of a short headless run's start-up. Same samples either way.
-    std::vector<SoundBank::Entry> e(pending.size());
-    std::vector<std::size_t> order(pending.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    return pending;
+}
+
+const std::vector<Recipe>& Recipes() {
+    static const std::vector<Recipe> recipes = ListRecipes();
+    return recipes;
+}
+
+// The clips made so far in this process, by recipe; every engine of the process shares them.
+std::vector<std::shared_ptr<const engine::AudioClip>>& MadeClips() {
+    static std::vector<std::shared_ptr<const engine::AudioClip>> made(Recipes().size());
+    return made;
+}
+
+// Makes every clip not made yet. Each clip is made on its own from its own recipe, so they are
+// made on a few threads at once: the bank is most of a short start-up. Same samples either way.
+void MakeAll() {
+    const std::vector<Recipe>& pending = Recipes();
+    auto& made = MadeClips();
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        if (!made[i]) order.push_back(i);
+    }
+    if (order.empty()) return;
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return pending[a].first.seconds > pending[b].first.seconds; });  // long ones first
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t k = next++; k < order.size(); k = next++) {
             const std::size_t i = order[k];
-            e[i] = {Make(pending[i].first), pending[i].second};
+            made[i] = Make(pending[i].first);
         }
     };
-    const unsigned helpers = std::min(3u, std::max(1u, std::thread::hardware_concurrency()) - 1u);
+    const unsigned helpers = std::min({3u, std::max(1u, std::thread::hardware_concurrency()) - 1u,
+                                       static_cast<unsigned>(order.size() - 1)});
     std::vector<std::thread> threads;
     for (unsigned t = 0; t < helpers; ++t) threads.emplace_back(work);
     work();
     for (std::thread& t : threads) t.join();
-    return e;
+}
+
+// One clip, made on the calling thread the first time it is asked for.
+std::shared_ptr<const engine::AudioClip> Made(std::size_t i) {
+    auto& made = MadeClips();
+    if (!made[i]) made[i] = Make(Recipes()[i].first);
+    return made[i];
 }
 
 }  // namespace
 
 const std::vector<SoundBank::Entry>& SoundBank::Entries() {
-    static const std::vector<Entry> entries = Build();
+    static const std::vector<Entry> entries = [] {
+        MakeAll();
+        std::vector<Entry> e;
+        for (std::size_t i = 0; i < Recipes().size(); ++i) e.push_back({MadeClips()[i], Recipes()[i].second});
+        return e;
+    }();
     return entries;
 }
 
 SoundBank::Ids SoundBank::Register() {
     Ids ids;
-    if (!engine::AudioSystem::Current()) return ids;
-    auto id = [](const char* name) {
-        for (const Entry& e : Entries()) {
-            if (e.clip->name == name) return engine::Audio::Register(e.clip, e.rules);
+    engine::AudioSystem* system = engine::AudioSystem::Current();
+    if (!system) return ids;
+    // Something listens (a sound device, a capture): every clip is made now, before the first
+    // one is wanted. Nothing does (a headless run): each is made only if it is ever heard.
+    const bool now = system->listening();
+    if (now) MakeAll();
+    auto id = [now](const char* name) {
+        const std::vector<Recipe>& recipes = Recipes();
+        for (std::size_t i = 0; i < recipes.size(); ++i) {
+            const PendingClip& p = recipes[i].first;
+            if (p.name != name) continue;
+            if (now) return engine::Audio::Register(MadeClips()[i], recipes[i].second);
+            return engine::Audio::Register(engine::LazyClip{p.name, Synth::Length(p.seconds), [i] { return Made(i); }},
+                                           recipes[i].second);
         }
         return 0;
     };

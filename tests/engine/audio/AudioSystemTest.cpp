@@ -212,6 +212,55 @@ TEST_F(AudioSystemTest, WithoutASystemEveryCallIsANoOp) {
     EXPECT_EQ(Audio::currentMusic(), 0);
 }
 
+TEST_F(AudioSystemTest, ALazySoundIsMadeOnlyOnceSomethingListens) {
+    // A system with no device and no capture, as a headless run has: nothing can be heard.
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    AudioSystem* quiet = AudioSystem::Install(*engine, {.openDevice = false});
+    ASSERT_FALSE(quiet->listening());
+    Audio::SetMusicPercent(100);
+    int made = 0;
+    auto lazy = [&made](const std::string& name, float value, double seconds) {
+        return LazyClip{name, seconds, [&made, name, value, seconds] {
+                            ++made;
+                            return Clip(name, value, seconds);
+                        }};
+    };
+    const int hit = Audio::Register(lazy("hit", 0.1f, 0.2), {.maxVoices = 1, .minInterval = 0.0});
+    const int loop = Audio::Register(lazy("loop", 0.05f, 2.0), {.bus = AudioBus::Music});
+    EXPECT_EQ(Audio::Register(lazy("hit", 0.9f, 1.0), {}), hit) << "the first entry of a name stays";
+    EXPECT_TRUE(Audio::Play(hit));
+    EXPECT_FALSE(Audio::Play(hit)) << "its limits hold on the stated length while unmade";
+    Audio::PlayMusic(loop, 0.0f);
+    engine->RunFrames(3);
+    EXPECT_EQ(made, 0);
+    EXPECT_FALSE(quiet->ClipMade(hit));
+    EXPECT_DOUBLE_EQ(quiet->Length(loop), 2.0);
+    EXPECT_EQ(quiet->played(), 2);
+    EXPECT_EQ(LogLines().size(), 2u) << "what is played is logged all the same";
+    EXPECT_EQ(quiet->mixer().activeVoices(), 0);
+
+    // A listener comes: the loop already playing is heard from now on, the effect once played again.
+    std::vector<float> heard;
+    quiet->RenderOffline([&heard](const float* s, int frames) { heard.insert(heard.end(), s, s + 2 * frames); });
+    EXPECT_TRUE(quiet->listening());
+    engine->RunFrames(2);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_NEAR(heard.back(), 0.05f, 1e-4f);
+    engine->RunFrames(12);  // the hit's 0.2 s voice is over
+    EXPECT_TRUE(Audio::Play(hit));
+    engine->RunFrames(1);
+    EXPECT_NEAR(heard.back(), 0.15f, 1e-4f);
+    EXPECT_EQ(made, 2);
+    EXPECT_TRUE(quiet->ClipMade(hit));
+    EXPECT_FLOAT_EQ(quiet->Clip(hit)->samples[0], 0.1f);
+
+    // A maker that fails: the sound is not heard and says so, once.
+    const int broken = Audio::Register(LazyClip{"broken", 0.1, [] { return std::shared_ptr<const AudioClip>(); }}, {});
+    EXPECT_FALSE(Audio::Play(broken));
+    EXPECT_EQ(quiet->Clip(broken), nullptr);
+}
+
 TEST_F(AudioSystemTest, TheDummyDriverOpensHeadless) {
     engine.reset();
     engine = std::make_unique<Engine>();

@@ -6,6 +6,9 @@
 #include <set>
 #include <string>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
 #include "game/audio/GameSoundDirector.h"
 #include "game/audio/SoundBank.h"
 
@@ -64,6 +67,22 @@ TEST(SoundBank, MusicLoopsJoinWithoutASeamAndLimitToOneVoice) {
         if (e.rules.bus == engine::AudioBus::Music) {
             EXPECT_EQ(e.rules.maxVoices, 1) << e.clip->name;
         }
+    }
+}
+
+TEST(SoundBank, AHeadlessSystemGetsEverySoundUnmadeWithTheLengthItWillHave) {
+    engine::Engine e;
+    engine::AudioSystem* quiet = engine::AudioSystem::Install(e, {.openDevice = false, .writeLog = false});
+    ASSERT_FALSE(quiet->listening());
+    const SoundBank::Ids ids = SoundBank::Register();
+    ASSERT_NE(ids.boardMusic, 0);
+    EXPECT_FALSE(quiet->ClipMade(ids.boardMusic));
+    for (const auto& entry : SoundBank::Entries()) {
+        const int id = engine::Audio::Find(entry.clip->name);
+        ASSERT_NE(id, 0) << entry.clip->name;
+        EXPECT_DOUBLE_EQ(quiet->Length(id), entry.clip->length()) << entry.clip->name;
+        // Made on demand, it is the very clip of the bank, whose length the voice limits used.
+        EXPECT_EQ(quiet->Clip(id), entry.clip.get()) << entry.clip->name;
     }
 }
 

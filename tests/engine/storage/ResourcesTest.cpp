@@ -1,0 +1,72 @@
+// Parsed resources: kept between loads only when asked, and parsed again when the file changed.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/storage/Json.h"
+#include "engine/storage/Resources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ParsedResources : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("pegfall-resources-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root);
+        previousRoot = engine::Resources::Root();
+        engine::Resources::SetRoot(root.string());
+    }
+    void TearDown() override {
+        engine::Resources::SetKeepParsed(false);
+        engine::Resources::SetRoot(previousRoot);
+        fs::remove_all(root);
+    }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(root / name, std::ios::binary) << text;
+    }
+
+    fs::path root;
+    std::string previousRoot;
+};
+
+TEST_F(ParsedResources, AreParsedAgainOnEveryLoadUnlessKept) {
+    Write("a.json", R"({"n": 1})");
+    const auto first = engine::Resources::LoadJson("a", "a.json");
+    ASSERT_TRUE(first && first->ok);
+    EXPECT_EQ(first->value["n"], 1);
+    EXPECT_NE(engine::Resources::LoadJson("a", "a.json"), first) << "nothing is kept by default";
+
+    engine::Resources::SetKeepParsed(true);
+    const auto kept = engine::Resources::LoadJson("a", "a.json");
+    EXPECT_EQ(engine::Resources::LoadJson("a", "a.json"), kept) << "kept: one parse for every load";
+
+    engine::Resources::SetKeepParsed(false);
+    EXPECT_NE(engine::Resources::LoadJson("a", "a.json"), kept) << "turning it off lets go of what was kept";
+}
+
+TEST_F(ParsedResources, AKeptFileThatChangedOrBrokeIsReadAgain) {
+    engine::Resources::SetKeepParsed(true);
+    Write("b.json", R"({"n": 1})");
+    ASSERT_EQ(engine::Resources::LoadJson("b", "b.json")->value["n"], 1);
+    Write("b.json", R"({"n": 22})");  // another size: seen as changed whatever the clock says
+    const auto changed = engine::Resources::LoadJson("b", "b.json");
+    ASSERT_TRUE(changed && changed->ok);
+    EXPECT_EQ(changed->value["n"], 22);
+
+    Write("b.json", R"({"n": )");
+    const auto broken = engine::Resources::LoadJson("b", "b.json");
+    ASSERT_TRUE(broken);
+    EXPECT_FALSE(broken->ok);
+    EXPECT_NE(broken->error.find("b.json"), std::string::npos) << broken->error;
+
+    fs::remove(root / "b.json");
+    EXPECT_EQ(engine::Resources::LoadJson("b", "b.json"), nullptr) << "a file gone is not answered from the cache";
+}
+
+}  // namespace
