@@ -278,9 +278,16 @@ AutoplayResult Autoplay::Play(GameApp& app, const AutoplayOptions& options) {
         ~ListenerGuard() { engine::Debug::RemoveListener(id); }
     } guard{logId};
 
+    // The finger plays this run only: a long run of many levels in one engine must not pile up
+    // idle fingers that are polled every frame.
     auto finger = std::make_unique<AutoplayFinger>();
     AutoplayFinger& hand = *finger;
-    eng.AdoptSystem(std::move(finger), AutoplayFinger::kOrder);
+    eng.AddSystem(finger.get(), AutoplayFinger::kOrder);
+    struct FingerGuard {
+        engine::Engine& eng;
+        engine::IEngineSystem* finger;
+        ~FingerGuard() { eng.RemoveSystem(finger); }
+    } fingerGuard{eng, finger.get()};
 
     const double runStart = Time::time;
     const int64_t frameStart = Time::frameCount;

@@ -226,9 +226,13 @@ SoakReport Soak::Play(GameApp& app, const SoakOptions& options, const std::funct
         int id;
         ~ListenerGuard() { engine::Debug::RemoveListener(id); }
     } guard{logId};
-    auto probeOwned = std::make_unique<PeakProbe>();
-    PeakProbe& probe = *probeOwned;
-    eng.AdoptSystem(std::move(probeOwned), 10000);
+    PeakProbe probe;
+    eng.AddSystem(&probe, 10000);
+    struct ProbeGuard {
+        engine::Engine& eng;
+        engine::IEngineSystem* probe;
+        ~ProbeGuard() { eng.RemoveSystem(probe); }
+    } probeGuard{eng, &probe};
     auto step = [&](int n) {
         for (int i = 0; i < n; ++i) eng.Frame(kFrameSeconds);
     };

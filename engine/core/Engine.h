@@ -34,6 +34,8 @@ public:
     void RemoveSystem(IEngineSystem* system);
     /// Keeps a system alive as long as the engine.
     void AdoptSystem(std::unique_ptr<IEngineSystem> system, int order);
+    /// The systems registered now.
+    std::size_t systemCount() const { return systems_.size(); }
 
     /// Runs one frame that lasted `realDeltaSeconds` of real time.
     void Frame(float realDeltaSeconds);

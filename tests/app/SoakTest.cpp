@@ -13,6 +13,7 @@
 #include "app/GameApp.h"
 #include "app/Soak.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/metagame/profile/User.h"
 
@@ -102,11 +103,15 @@ TEST_F(SoakRun, PlaysOnlyTheMapsAskedFor) {
     pegfall::SoakOptions o;
     o.minutesPerMap = 0.01;
     o.maps = {"normal#2", "cpi#0"};
+    // A first soak brings up what the game makes once (the game scene's own systems among it).
+    ASSERT_TRUE(pegfall::Soak::Play(app, o).ok());
+    const std::size_t systems = app.engine().systemCount();
     const pegfall::SoakReport report = pegfall::Soak::Play(app, o);
     EXPECT_TRUE(report.ok()) << report.ToJson();
     std::vector<std::pair<bool, int>> played;
     for (const SoakSample& s : report.samples) played.emplace_back(s.cpiMaps, s.mapIndex);
     EXPECT_EQ(played, (std::vector<std::pair<bool, int>>{{false, 2}, {true, 0}}));
+    EXPECT_EQ(app.engine().systemCount(), systems) << "each level's autoplay finger and the soak's probe leave with them";
 }
 
 TEST_F(SoakRun, RefusesAMapThatIsNotThere) {
