@@ -257,10 +257,11 @@ SoakReport Soak::Play(GameApp& app, const SoakOptions& options, const std::funct
     };
     for (const std::string& key : options.maps) {
         const bool cpi = key.rfind("cpi#", 0) == 0;
-        const int index = std::atoi(key.c_str() + key.find('#') + 1);
+        const std::size_t hash = key.find('#');
+        const int index = hash == std::string::npos ? -1 : std::atoi(key.c_str() + hash + 1);
         const auto& parent = cpi ? manager->cpiTestLevelMapParent : manager->levelMapParent;
         const int count = parent ? parent->transform()->childCount() : 0;
-        if (index >= count) {
+        if (index < 0 || key != MapKey(cpi, index) || index >= count) {
             report.error = "there is no map " + key + " (the " + (cpi ? "CPI" : "normal") + " set has " +
                            std::to_string(count) + ")";
             return done();

@@ -173,7 +173,7 @@ void Engine::ScheduleStart(Component* c) {
     if (c->pendingStart_) {
         // Back from the park, to the place its first request gave it.
         c->parkedStart_ = false;
-        ParkOrQueueStart(c);
+        RequeueStart(c);
         return;
     }
     c->pendingStart_ = true;
@@ -181,7 +181,7 @@ void Engine::ScheduleStart(Component* c) {
     pendingStarts_.push_back({c->startOrder_, c});
 }
 
-void Engine::ParkOrQueueStart(Component* c) {
+void Engine::RequeueStart(Component* c) {
     auto it = std::lower_bound(pendingStarts_.begin(), pendingStarts_.end(), c->startOrder_,
                                [](const PendingStart& p, std::uint64_t order) { return p.order < order; });
     const std::size_t at = static_cast<std::size_t>(it - pendingStarts_.begin());

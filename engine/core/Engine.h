@@ -126,7 +126,7 @@ private:
         std::uint64_t order;
         Component* component;
     };
-    void ParkOrQueueStart(Component* c);
+    void RequeueStart(Component* c);
     std::vector<PendingStart> pendingStarts_;
     std::uint64_t nextStartOrder_ = 1;
     std::size_t* startCursor_ = nullptr;  // the position of a running RunPendingStarts

@@ -39,8 +39,8 @@ std::string DisplayName(const std::string& key, const std::string& fullPath) {
     return key;
 }
 
-// Reads and parses a resource (each file once per process, see Resources::LoadJson); nullptr with
-// `error` naming the file.
+// Reads and parses a resource (once for a whole batch of runs, see Resources::LoadJson); nullptr
+// with `error` naming the file.
 std::shared_ptr<const JsonParseResult> ReadDocument(const std::string& key, const char* what, std::string& fileName,
                                                     std::string& error) {
     const auto full = Resources::Resolve(key);

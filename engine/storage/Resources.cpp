@@ -75,9 +75,10 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
 std::shared_ptr<const JsonParseResult> Resources::LoadJson(const std::string& path, const std::string& sourceName) {
     const auto full = Resolve(path);
     if (!full) return nullptr;
-    struct stat st {};
-    const bool known = ::stat(full->c_str(), &st) == 0;
     ResState& s = S();
+    struct stat st {};
+    // Only a kept document is checked against the file's size and time.
+    const bool known = s.keepParsed && ::stat(full->c_str(), &st) == 0;
     if (const auto it = s.parsed.find(path); known && it != s.parsed.end()) {
         const ParsedFile& p = it->second;
         if (p.full == *full && p.source == sourceName && p.size == st.st_size && p.mtime.tv_sec == st.st_mtim.tv_sec &&
@@ -88,7 +89,7 @@ std::shared_ptr<const JsonParseResult> Resources::LoadJson(const std::string& pa
     auto text = AtomicFile::Read(*full);
     if (!text) return nullptr;
     auto parsed = std::make_shared<const JsonParseResult>(JsonParser::Parse(*text, sourceName));
-    if (known && s.keepParsed) s.parsed[path] = ParsedFile{*full, sourceName, st.st_mtim, st.st_size, parsed};
+    if (known) s.parsed[path] = ParsedFile{*full, sourceName, st.st_mtim, st.st_size, parsed};
     return parsed;
 }
 

@@ -17,10 +17,11 @@ public:
     static std::optional<std::string> Resolve(const std::string& path);
     /// The text of a resource, or nothing when it does not exist.
     static std::optional<std::string> LoadText(const std::string& path);
-    /// The parsed JSON of a resource, parsed once per process and shared by every engine made in
-    /// it (a batch of runs reads each scene and template file once); parsed again when the file
-    /// changed on disk. nullptr when the resource does not exist or cannot be read; a parse error
-    /// comes back as a failed result that names the file as `sourceName`.
+    /// The parsed JSON of a resource. While SetKeepParsed is on, each file is parsed once and the
+    /// document shared by every engine made meanwhile (a batch of runs reads each scene and
+    /// template file once), and parsed again when the file changed on disk. nullptr when the
+    /// resource does not exist or cannot be read; a parse error comes back as a failed result
+    /// that names the file as `sourceName`.
     static std::shared_ptr<const JsonParseResult> LoadJson(const std::string& path, const std::string& sourceName);
     /// Whether LoadJson keeps what it parsed for the next load (off: every load parses the file
     /// again, and a parsed document lives only as long as its users). A batch of runs turns it on;

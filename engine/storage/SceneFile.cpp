@@ -53,7 +53,7 @@ bool SceneFile::Load(Scene& scene, const std::string& path, std::string* error) 
         return Report(key + ".json: scene file not found under the resources root \"" + Resources::Root() + "\"", error);
     }
     const std::string fileName = full->size() >= 5 && full->compare(full->size() - 5, 5, ".json") == 0 ? key + ".json" : key;
-    // Parsed once per process: a batch of runs builds the same scenes from the same document.
+    // A batch of runs builds the same scenes from one parsed document (Resources::SetKeepParsed).
     const auto parsed = Resources::LoadJson(key, fileName);
     if (!parsed) return Report(fileName + ": the file could not be read", error);
     if (!parsed->ok) return Report(parsed->error, error);

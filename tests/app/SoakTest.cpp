@@ -117,12 +117,14 @@ TEST_F(SoakRun, PlaysOnlyTheMapsAskedFor) {
 TEST_F(SoakRun, RefusesAMapThatIsNotThere) {
     pegfall::GameApp app(SoakCommand());
     ASSERT_TRUE(app.SetUp());
-    pegfall::SoakOptions o;
-    o.maps = {"normal#0", "normal#500"};
-    const pegfall::SoakReport report = pegfall::Soak::Play(app, o);
-    EXPECT_FALSE(report.ok());
-    EXPECT_NE(report.error.find("there is no map normal#500"), std::string::npos) << report.error;
-    EXPECT_TRUE(report.samples.empty()) << "nothing is played when the list is wrong";
+    for (const char* bad : {"normal#500", "cpi#3", "Map01", "normal#-1", "normal#01", "cpi#x", "other#0"}) {
+        pegfall::SoakOptions o;
+        o.maps = {"normal#0", bad};
+        const pegfall::SoakReport report = pegfall::Soak::Play(app, o);
+        EXPECT_FALSE(report.ok()) << bad;
+        EXPECT_NE(report.error.find(std::string("there is no map ") + bad), std::string::npos) << report.error;
+        EXPECT_TRUE(report.samples.empty()) << bad << ": nothing is played when the list is wrong";
+    }
 }
 
 TEST_F(SoakRun, PlaysEveryShippedMapOfBothSetsWithoutErrors) {
