@@ -17,6 +17,7 @@
 // cap and the two seconds of trickle (the game alone), case_peak_rss_mb the peak over the whole
 // case, the bench's bare Box2D board of 750 balls included. Each case starts by handing back
 // what the cases before it freed and resetting the kernel's peak (where /proc allows it).
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <malloc.h>
@@ -216,6 +217,8 @@ void RunFrames(benchmark::State& state, bool windowed, bool drawing) {
             engine::Debug::SetEchoToStderr(true);
             return;
         }
+        // The frame's work is timed, not the wait for the display's refresh.
+        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     }
     const bool ownPeak = RestartPeakRss();
     const double startRss = StatusMb("VmRSS");

@@ -224,4 +224,98 @@ bool HardwareDrawBackend2D::DrawStrip(Renderer2D& r, DrawBatch2D& bt, std::span<
     return true;
 }
 
+namespace {
+
+// Opaque shapes at least this large (screen pixels) are drawn with blending off: on a renderer
+// that rasterises on the CPU a blend reads every pixel back, twice the cost of a plain write.
+// Smaller ones stay in the batch (a separate draw call would cost more than it saves).
+constexpr float kOpaqueFillArea = 4096.0f;
+
+bool Opaque(const Color& c) { return ColorByte(c.a) == 255; }
+
+}  // namespace
+
+void HardwareDrawBackend2D::DrawScratch(bool blend) {
+    DrawBatch2D& s = scratch_;
+    if (!s.indices.empty()) {
+        SDL_BlendMode previous = SDL_BLENDMODE_BLEND;
+        SDL_GetRenderDrawBlendMode(renderer_, &previous);
+        if (!blend) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderGeometry(renderer_, nullptr, s.vertices.data(), static_cast<int>(s.vertices.size()), s.indices.data(),
+                           static_cast<int>(s.indices.size()));
+        if (!blend) SDL_SetRenderDrawBlendMode(renderer_, previous);
+    }
+    s.vertices.clear();
+    s.indices.clear();
+}
+
+bool HardwareDrawBackend2D::FillPixelRect(Renderer2D& r, int x0, int y0, int x1, int y1, const Color& c) {
+    if (!Opaque(c) || x1 <= x0 || y1 <= y0 || static_cast<float>(x1 - x0) * static_cast<float>(y1 - y0) < kOpaqueFillArea)
+        return false;
+    r.FlushBatch();  // what came before is drawn first
+    const SDL_Color sc = ToSdlColor(c);
+    DrawBatch2D& s = scratch_;
+    const float fx0 = static_cast<float>(x0), fy0 = static_cast<float>(y0);
+    const float fx1 = static_cast<float>(x1), fy1 = static_cast<float>(y1);
+    s.Add({fx0, fy0}, sc);
+    s.Add({fx1, fy0}, sc);
+    s.Add({fx1, fy1}, sc);
+    s.Add({fx0, fy1}, sc);
+    s.Tri(0, 1, 2);
+    s.Tri(0, 2, 3);
+    DrawScratch(false);
+    return true;
+}
+
+bool HardwareDrawBackend2D::FillConvexPolygon(Renderer2D& r, std::span<const Vector2> p, float half, const Color& c) {
+    // The triangles of Renderer2D's feathered mesh, in its order: the inner outline's fan, opaque,
+    // with blending off, then the rim (full colour on the inner outline, none on the outer) blended.
+    const size_t n = p.size();
+    if (!Opaque(c) || n < 3) return false;
+    float area = 0.0f;
+    for (size_t i = 0; i < n; ++i) {
+        const Vector2 a = p[i], b = p[(i + 1) % n];
+        area += a.x * b.y - a.y * b.x;
+    }
+    const float sign = area > 0 ? 1.0f : -1.0f;
+    std::vector<Vector2>& normals = normals_;
+    std::vector<Vector2>& offsets = offsets_;
+    normals.resize(n);
+    offsets.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        Vector2 d = (p[(i + 1) % n] - p[i]).normalized();
+        normals[i] = Vector2{d.y, -d.x} * sign;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        Vector2 n0 = normals[(i + n - 1) % n], n1 = normals[i];
+        Vector2 m = n0 + n1;
+        if (m.sqrMagnitude() < 1e-8f) {
+            m = n1;
+        } else {
+            m = m.normalized();
+            float cosHalf = Vector2::Dot(m, n1);
+            m = m * (1.0f / std::max(cosHalf, 0.25f));  // miter, limited at sharp corners
+        }
+        offsets[i] = m * half;
+    }
+    r.FlushBatch();  // what came before is drawn first
+    const SDL_Color solid = ToSdlColor(c);
+    SDL_Color clear = solid;
+    clear.a = 0;
+    DrawBatch2D& s = scratch_;
+    for (size_t i = 0; i < n; ++i) s.Add(p[i] - offsets[i], solid);
+    for (size_t i = 1; i + 1 < n; ++i) s.Tri(0, static_cast<int>(i), static_cast<int>(i) + 1);
+    DrawScratch(false);
+    for (size_t i = 0; i < n; ++i) s.Add(p[i] - offsets[i], solid);
+    for (size_t i = 0; i < n; ++i) s.Add(p[i] + offsets[i], clear);
+    const int outer0 = static_cast<int>(n);
+    for (size_t i = 0; i < n; ++i) {
+        const int j = static_cast<int>((i + 1) % n), ii = static_cast<int>(i);
+        s.Tri(ii, outer0 + ii, outer0 + j);
+        s.Tri(ii, outer0 + j, j);
+    }
+    DrawScratch(true);
+    return true;
+}
+
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "engine/render/DrawBackend2D.h"
 
@@ -19,9 +20,16 @@ public:
                  const Color& color) override;
     bool DrawStrip(Renderer2D& r, DrawBatch2D& batch, std::span<const Vector2> sideA, std::span<const Vector2> sideB,
                    std::span<const Color> colors) override;
+    bool FillPixelRect(Renderer2D& r, int x0, int y0, int x1, int y1, const Color& c) override;
+    bool FillConvexPolygon(Renderer2D& r, std::span<const Vector2> points, float feather, const Color& c) override;
     void ReleaseTextures() override;
 
 private:
+    /// Draws the scratch triangles at once, blended or, for opaque ones, with blending off (each
+    /// pixel takes their colour, as blending would give, without reading what is there).
+    void DrawScratch(bool blend);
+    DrawBatch2D scratch_;
+    std::vector<Vector2> normals_, offsets_;
     class DiscAtlas;
     class BandCoverage;
     SDL_Renderer* renderer_;

@@ -88,6 +88,7 @@ void RenderSystem::OnEndOfFrame() { DebugDraw::ClearQueued(); }
 void RenderSystem::RenderFrame() {
     if (!ok()) return;
     Renderer2D& r = *renderer_;
+    window_->ShowPending();
     const int w = window_->width(), h = window_->height();
     Camera::SetOutputSize(w, h);
     r.BeginFrame();

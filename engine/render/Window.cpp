@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Debug.h"
 #include "engine/render/DisplayPlatform.h"
@@ -61,6 +62,34 @@ Window::Window(const WindowOptions& options) : options_(options) {
         return;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (!headless_ && !software_ && options_.deferPresent) SetUpDeferredPresent();
+}
+
+namespace {
+
+// True when the current OpenGL context rasterises on the CPU.
+bool CpuRasterisedGl() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    constexpr unsigned int kGlRenderer = 0x1F01;  // GL_RENDERER
+    const char* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+    if (!name) return false;
+    for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader"}) {
+        if (std::strstr(name, cpu)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void Window::SetUpDeferredPresent() {
+    const std::string name = rendererName();
+    if (name != "opengl" && name != "opengles2") return;
+    if (!CpuRasterisedGl()) return;  // the renderer's context is current since it was made
+    glFlush_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
+    deferPresent_ = glFlush_ != nullptr;
+    if (deferPresent_) Debug::Log("[Window] the GL driver draws on the CPU: frames are shown as the next one starts");
 }
 
 Window::~Window() {
@@ -83,8 +112,24 @@ int Window::height() const {
 }
 
 void Window::Present() {
+    if (!renderer_) return;
+    if (deferPresent_) {
+        // The frame's commands go to the driver and its rasterising threads start on them;
+        // showing it (which waits for them) is left to the next frame.
+        SDL_RenderFlush(renderer_);
+        glFlush_();
+        pending_ = true;
+        return;
+    }
     // Headless too: presenting is what flushes SDL's queued drawing commands.
-    if (renderer_) SDL_RenderPresent(renderer_);
+    SDL_RenderPresent(renderer_);
+}
+
+void Window::ShowPending() {
+    if (!pending_) return;
+    pending_ = false;
+    // SDL holds nothing of the next frame yet, so this swaps exactly the frame handed over.
+    SDL_RenderPresent(renderer_);
 }
 
 std::string Window::rendererName() const {

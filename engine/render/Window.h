@@ -32,13 +32,21 @@ public:
     /// The renderer's output size in pixels.
     int width() const;
     int height() const;
-    /// Shows the frame (a no-op headless).
+    /// Shows the frame (headless: draws what SDL still holds). With a deferred present (see
+    /// WindowOptions::deferPresent) the frame goes to the driver now and is shown by the next
+    /// ShowPending.
     void Present();
+    /// Shows a frame that Present handed to the driver and left waiting; call before anything of
+    /// the next frame is drawn.
+    void ShowPending();
+    /// True when frames are shown one frame late, as ShowPending runs.
+    bool defersPresent() const { return deferPresent_; }
     const WindowOptions& options() const { return options_; }
     /// Name of the SDL renderer in use ("software", "opengl", ...).
     std::string rendererName() const;
 
 private:
+    void SetUpDeferredPresent();
     WindowOptions options_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -46,6 +54,9 @@ private:
     bool headless_ = false;
     bool software_ = false;
     bool videoStarted_ = false;
+    bool deferPresent_ = false;
+    bool pending_ = false;
+    void (*glFlush_)() = nullptr;
 };
 
 }  // namespace engine

@@ -16,6 +16,10 @@ struct WindowOptions {
     bool headless = false;
     bool resizable = true;
     bool vsync = true;
+    /// Where the OpenGL driver draws on the CPU (Mesa's llvmpipe, as in a virtual machine or
+    /// under Xvfb): each frame is handed to the driver when it is drawn and shown when the next
+    /// one starts drawing, so the driver's threads rasterise it while the game computes the next.
+    bool deferPresent = true;
     /// Use SDL's software renderer even in a window (slow; for comparisons).
     bool forceSoftware = false;
     /// Colour of the bars around the 9:16 board when the window has another shape.

@@ -150,6 +150,38 @@ TEST_F(HardwareRenderFixture, DrawingOrderHoldsAcrossDiscsAndFlatShapes) {
     }
 }
 
+// Large opaque rectangles and convex shapes are drawn with blending off, outside the batch: what
+// was drawn before stays under them, what comes after (batched or not, see-through or not) lies
+// over them and blends as before, the clip holds, and a shape's rim is still smooth.
+TEST_F(HardwareRenderFixture, LargeOpaqueFillsKeepOrderClipAndBlending) {
+    const Rgb grey{90, 90, 90}, teal{0, 160, 150}, gold{250, 200, 40};
+    std::vector<uint8_t> hw = Hardware([&](Renderer2D& r) {
+        r.FillCircle({60.0f, 60.0f}, 10.0f, Color::FromBytes(255, 0, 0));          // under the backdrop
+        r.FillRect({0.0f, 0.0f, 320.0f, 240.0f}, Color::FromBytes(grey.r, grey.g, grey.b));  // backdrop, whole pixels
+        r.FillRect({150.0f, 100.0f, 20.0f, 20.0f}, Color{1.0f, 1.0f, 1.0f, 0.5f});  // see-through, over it
+        r.FillRoundedRect({20.5f, 130.0f, 120.0f, 90.0f}, 16.0f, Color::FromBytes(teal.r, teal.g, teal.b));  // panel
+        r.FillCircle({80.0f, 175.0f}, 8.0f, Color::FromBytes(gold.r, gold.g, gold.b));  // a disc on the panel
+        r.FillRect({40.0f, 150.0f, 30.0f, 30.0f}, Color{0.0f, 0.0f, 0.0f, 0.5f});  // darkens the panel
+        r.PushClipRect({200.0f, 20.0f, 100.0f, 100.0f});
+        r.FillRect({180.0f, 0.0f, 140.0f, 140.0f}, Color::FromBytes(gold.r, gold.g, gold.b));  // clipped
+        r.PopClipRect();
+    });
+    EXPECT_TRUE(PixelIs(PixelAt(hw, kWidth, 60, 60), grey)) << "the disc drawn before the backdrop is under it";
+    EXPECT_TRUE(PixelIs(PixelAt(hw, kWidth, 160, 110), {173, 173, 173})) << "blended over the backdrop, not written";
+    EXPECT_TRUE(PixelIs(PixelAt(hw, kWidth, 30, 200), teal)) << "the panel";
+    EXPECT_TRUE(PixelIs(PixelAt(hw, kWidth, 80, 175), gold)) << "a disc drawn after the panel is over it";
+    EXPECT_TRUE(PixelIs(PixelAt(hw, kWidth, 50, 170), {0, 80, 75})) << "half black over the panel";
+    EXPECT_TRUE(PixelIs(PixelAt(hw, kWidth, 250, 70), gold)) << "inside the clip";
+    EXPECT_TRUE(PixelIs(PixelAt(hw, kWidth, 190, 70), grey)) << "left of the clip";
+    EXPECT_TRUE(PixelIs(PixelAt(hw, kWidth, 250, 130), grey)) << "below the clip";
+    // The panel's straight left edge runs through the centres of the pixels of column 20.
+    const Rgb edge = PixelAt(hw, kWidth, 20, 175);
+    EXPECT_TRUE(PixelIs(PixelAt(hw, kWidth, 19, 175), grey)) << "outside the rim";
+    EXPECT_TRUE(PixelIs(PixelAt(hw, kWidth, 21, 175), teal)) << "inside the rim";
+    EXPECT_NEAR(edge.g, (grey.g + teal.g) / 2, 6) << "a smooth edge, half covered";
+    EXPECT_NEAR(edge.b, (grey.b + teal.b) / 2, 6);
+}
+
 // More disc sizes in one frame than the atlas holds: it is emptied and filled again mid-frame,
 // and every disc, drawn before or after that, keeps its own picture.
 TEST_F(HardwareRenderFixture, AtlasRefillWithinAFrameKeepsEveryDisc) {
