@@ -4,6 +4,7 @@
 
 #if defined(__linux__)
 #include <pthread.h>
+#include <sched.h>
 #endif
 
 #include <algorithm>
@@ -186,7 +187,14 @@ int SoftwareDrawBackend2D::DefaultThreads() {
         const int n = std::atoi(v);
         if (n >= 1) return std::min(n, 16);
     }
-    const unsigned cores = std::thread::hardware_concurrency();
+    unsigned cores = std::thread::hardware_concurrency();
+#if defined(__linux__)
+    // The cores this process may run on (fewer under taskset or a container's limit): more
+    // threads than those only take turns, and a band waits for its thread's next turn.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) cores = static_cast<unsigned>(CPU_COUNT(&set));
+#endif
     return static_cast<int>(std::clamp(cores, 1u, 4u));
 }
 
@@ -203,15 +211,15 @@ void SoftwareDrawBackend2D::SetThreads(int threads) {
 }
 
 int SoftwareDrawBackend2D::Submit(DrawBatch2D& b) {
-    Sync();  // what is held was drawn before these triangles
     for (auto& v : b.vertices) {
         v.position.x += 0.5f;
         v.position.y += 0.5f;
     }
     Clip clip{};
     if (!b.texture && DirectClip(clip)) {
-        SubmitOwn(b, clip);
+        SubmitOwn(b, clip);  // joins what is held
     } else {
+        Sync();  // what is held was drawn before these triangles
         SDL_RenderGeometry(renderer_, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
                            static_cast<int>(b.indices.size()));
     }

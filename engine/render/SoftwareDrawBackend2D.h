@@ -44,7 +44,7 @@ public:
     int threads() const override { return threads_; }
 
     /// The threads used when nothing else is asked: PEGFALL_DRAW_THREADS when set (1 draws
-    /// everything on the calling thread), else up to 4 of the machine's cores.
+    /// everything on the calling thread), else up to 4 of the cores the process may run on.
     static int DefaultThreads();
 
 private:
