@@ -372,6 +372,12 @@ void SoftwareDrawBackend2D::SubmitOwn(const DrawBatch2D& b, const Clip& clip) {
 
 namespace {
 
+// floor(n / d) for d > 0.
+inline std::int64_t FloorDiv(std::int64_t n, std::int64_t d) {
+    const std::int64_t q = n / d;
+    return (n % d != 0 && n < 0) ? q - 1 : q;
+}
+
 // SDL's per-pixel-alpha blit of one ARGB pixel over another: colour and alpha as
 // (s a >> 8) + (d (255 - a) >> 8) per channel (the source's alpha channel weighed by 255).
 inline std::uint32_t SdlBlendPixel(std::uint32_t dst, std::uint32_t src) {
@@ -400,12 +406,24 @@ void SoftwareDrawBackend2D::RasteriseTriangles(const Command& cmd, const Rows& r
                                    (static_cast<std::uint32_t>(t.color[0].g) << 8) | t.color[0].b;
         const double inv = 1.0 / t.area;
         for (int y = y0; y < y1; ++y) {
+            // The row's span: a pixel is in where a_k x + b_k y + c_k + bias_k >= 0 for every edge k.
+            int lo = t.x0, hi = t.x1;
+            for (int k = 0; k < 3 && lo < hi; ++k) {
+                const std::int64_t r = static_cast<std::int64_t>(t.b[k]) * y + t.c[k] + t.bias[k];
+                if (t.a[k] > 0) {
+                    lo = static_cast<int>(std::max<std::int64_t>(lo, -FloorDiv(r, t.a[k])));  // ceil(-r / a)
+                } else if (t.a[k] < 0) {
+                    hi = static_cast<int>(std::min<std::int64_t>(hi, FloorDiv(r, -t.a[k]) + 1));
+                } else if (r < 0) {
+                    hi = lo;
+                }
+            }
+            if (lo >= hi) continue;
             auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * pitch);
-            int w0 = t.a[0] * t.x0 + t.b[0] * y + t.c[0];
-            int w1 = t.a[1] * t.x0 + t.b[1] * y + t.c[1];
-            int w2 = t.a[2] * t.x0 + t.b[2] * y + t.c[2];
-            for (int x = t.x0; x < t.x1; ++x, w0 += t.a[0], w1 += t.a[1], w2 += t.a[2]) {
-                if (w0 + t.bias[0] < 0 || w1 + t.bias[1] < 0 || w2 + t.bias[2] < 0) continue;
+            int w0 = t.a[0] * lo + t.b[0] * y + t.c[0];
+            int w1 = t.a[1] * lo + t.b[1] * y + t.c[1];
+            int w2 = t.a[2] * lo + t.b[2] * y + t.c[2];
+            for (int x = lo; x < hi; ++x, w0 += t.a[0], w1 += t.a[1], w2 += t.a[2]) {
                 std::uint32_t src = flat;
                 if (!t.uniform) {
                     // (w0 c0 + w1 c1 + w2 c2) / area, truncated. The sum is an exact integer in a
