@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <condition_variable>
@@ -107,13 +108,23 @@ public:
         wake_.notify_all();
         for (std::thread& t : threads_) t.join();
     }
+    /// Wakes the threads ahead of a Run that is likely to come soon: they wait for it awake, for
+    /// a while. A thread woken only by Run can take a good part of a millisecond to get a core
+    /// back on a busy machine, and the whole set waits for the last one.
+    void Warm() {
+        {
+            std::lock_guard lock(mutex_);
+            ++warm_;
+        }
+        wake_.notify_all();
+    }
     /// Runs job(0) .. job(threads - 1) at once; returns when all are done.
     void Run(const std::function<void(int)>& job) {
         {
             std::lock_guard lock(mutex_);
             job_ = &job;
             finished_ = 0;
-            ++generation_;
+            generation_.fetch_add(1, std::memory_order_release);
         }
         wake_.notify_all();
         job(0);
@@ -123,18 +134,31 @@ public:
     }
 
 private:
+    // How long a warmed thread waits awake for its job.
+    static constexpr std::chrono::microseconds kWarmWait{2000};
+
     void Loop(int k) {
 #if defined(__linux__)
         pthread_setname_np(pthread_self(), "draw-band");
 #endif
-        std::uint64_t seen = 0;
+        std::uint64_t seen = 0, warmSeen = 0;
         for (;;) {
-            const std::function<void(int)>* job = nullptr;
             {
                 std::unique_lock lock(mutex_);
-                wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+                wake_.wait(lock, [&] { return stop_ || generation_.load() != seen || warm_ != warmSeen; });
                 if (stop_) return;
-                seen = generation_;
+                warmSeen = warm_;
+            }
+            // Warmed: wait awake, giving the core to anyone else who wants it meanwhile.
+            const auto until = std::chrono::steady_clock::now() + kWarmWait;
+            while (generation_.load(std::memory_order_acquire) == seen && !stop_ && std::chrono::steady_clock::now() < until) {
+                std::this_thread::yield();
+            }
+            const std::function<void(int)>* job = nullptr;
+            {
+                std::lock_guard lock(mutex_);
+                if (generation_.load() == seen) continue;  // no job came: back to sleep
+                seen = generation_.load();
                 job = job_;
             }
             (*job)(k);
@@ -150,9 +174,10 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_, done_;
     const std::function<void(int)>* job_ = nullptr;
-    std::uint64_t generation_ = 0;
+    std::atomic<std::uint64_t> generation_{0};
+    std::uint64_t warm_ = 0;
     int finished_ = 0;
-    bool stop_ = false;
+    std::atomic<bool> stop_{false};
 };
 
 namespace {
@@ -491,7 +516,9 @@ bool SoftwareDrawBackend2D::Issue(const Command& c) {
             break;
         }
     }
+    const bool crossed = heldPixels_ < kThreadedPixels && heldPixels_ + pixels >= kThreadedPixels;
     heldPixels_ += pixels;
+    if (crossed) workers_->Warm();  // the list will be drawn on the threads: have them ready
     const int buckets = static_cast<int>(rowWork_.size());
     const int b0 = std::clamp(c.y0 / kBucketRows, 0, buckets - 1), b1 = std::clamp((c.y1 - 1) / kBucketRows, b0, buckets - 1);
     const std::int64_t share = pixels / (b1 - b0 + 1) + 1;
@@ -520,12 +547,34 @@ void SoftwareDrawBackend2D::Sync() {
                 sum += rowWork_[b];
                 while (band < n && sum * n >= total * band) cuts[band++] = static_cast<int>(b + 1) * kBucketRows;
             }
+            // Each band's commands, in order: a band then walks only what reaches its rows.
+            bandStart_.assign(static_cast<std::size_t>(n) + 1, 0);
+            auto bandOf = [&](int y) {
+                const auto it = std::upper_bound(cuts.begin() + 1, cuts.end() - 1, y);
+                return static_cast<int>(it - cuts.begin()) - 1;
+            };
+            bandSpan_.resize(held_.size());
+            for (std::size_t i = 0; i < held_.size(); ++i) {
+                const Command& c = held_[i];
+                if (c.y1 <= c.y0) {
+                    bandSpan_[i] = {1, 0};
+                    continue;
+                }
+                bandSpan_[i] = {bandOf(c.y0), bandOf(c.y1 - 1)};
+                for (int k = bandSpan_[i].first; k <= bandSpan_[i].second; ++k) ++bandStart_[k + 1];
+            }
+            for (int k = 0; k < n; ++k) bandStart_[k + 1] += bandStart_[k];
+            bandList_.resize(bandStart_[n]);
+            bandFill_.assign(bandStart_.begin(), bandStart_.end() - 1);
+            for (std::size_t i = 0; i < held_.size(); ++i) {
+                for (int k = bandSpan_[i].first; k <= bandSpan_[i].second; ++k) bandList_[bandFill_[k]++] = static_cast<std::uint32_t>(i);
+            }
             std::atomic<int> next{0};
             workers_->Run([&](int) {
                 for (int k = next++; k < n; k = next++) {
                     const Rows rows{cuts[k], cuts[k + 1]};
                     if (rows.y0 >= rows.y1) continue;
-                    for (const Command& c : held_) Rasterise(c, rows);
+                    for (std::uint32_t i = bandStart_[k]; i < bandStart_[k + 1]; ++i) Rasterise(held_[bandList_[i]], rows);
                 }
             });
         }

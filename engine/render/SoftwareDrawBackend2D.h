@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/DrawBackend2D.h"
@@ -123,6 +124,8 @@ private:
     std::int64_t heldPixels_ = 0;                   // about how many pixels the held commands touch
     std::vector<std::int64_t> rowWork_;             // the same by runs of rows
     std::vector<int> bandCuts_;
+    std::vector<std::uint32_t> bandStart_, bandFill_, bandList_;  // each band's held commands, by index
+    std::vector<std::pair<int, int>> bandSpan_;                   // each held command's first and last band
 };
 
 }  // namespace engine
