@@ -232,6 +232,8 @@ void SoftwareDrawBackend2D::SetThreads(int threads) {
     if (threads_ > 1 && target_) {
         workers_ = std::make_unique<BandWorkers>(threads_);
         rowWork_.assign(static_cast<std::size_t>(target_->h / kBucketRows + 1), 0);
+        rowMinX_.assign(rowWork_.size(), 1 << 30);
+        rowMaxX_.assign(rowWork_.size(), -(1 << 30));
     }
 }
 
@@ -289,12 +291,8 @@ void SoftwareDrawBackend2D::SubmitOwn(const DrawBatch2D& b, const Clip& clip) {
     cmd.y0 = 1 << 30, cmd.y1 = -(1 << 30);
     auto issue = [&] {
         cmd.count = static_cast<std::uint32_t>(triangles_.size()) - cmd.first;
-        if (cmd.count > 0 && cmd.y0 < cmd.y1) {
-            if (!Issue(cmd)) triangles_.resize(cmd.first);
-        } else {
-            triangles_.resize(cmd.first);
-        }
-        if (!workers_) triangles_.resize(cmd.first);
+        const bool held = cmd.count > 0 && cmd.y0 < cmd.y1 && Issue(cmd) && workers_;
+        if (!held) triangles_.resize(cmd.first);  // drawn already, or nothing to draw
         cmd.first = static_cast<std::uint32_t>(triangles_.size());
         cmd.y0 = 1 << 30, cmd.y1 = -(1 << 30);
     };
@@ -490,18 +488,21 @@ bool SoftwareDrawBackend2D::Issue(const Command& c) {
         if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
         return true;
     }
-    held_.push_back(c);
     // About how many pixels it touches, spread over the rows it spans: the threads' bands are
     // cut where each gets a like share.
+    // Also the columns it may touch, for SyncBefore.
     std::int64_t pixels = 0;
+    int left = c.x0, right = c.x1;
     switch (c.kind) {
         case Command::Kind::Rect:
         case Command::Kind::Convex: pixels = static_cast<std::int64_t>(c.x1 - c.x0) * (c.y1 - c.y0); break;
         case Command::Kind::Disc: pixels = static_cast<std::int64_t>(c.mask->size) * c.mask->size; break;
         case Command::Kind::Triangles:
+            left = 1 << 30, right = -(1 << 30);
             for (std::uint32_t n = 0; n < c.count; ++n) {
                 const GridTriangle& t = triangles_[c.first + n];
                 pixels += static_cast<std::int64_t>(t.x1 - t.x0) * (t.y1 - t.y0);
+                left = std::min(left, t.x0), right = std::max(right, t.x1);
             }
             break;
         case Command::Kind::Strip: {
@@ -513,16 +514,27 @@ bool SoftwareDrawBackend2D::Issue(const Command& c) {
                 area += std::fabs(Cross(a[i + 1] - a[i], b[i] - a[i])) + (a[i + 1] - a[i]).magnitude() * 2.0f + 4.0;
             }
             pixels = static_cast<std::int64_t>(std::min(area, 1e9));
+            float minX = a[0].x, maxX = a[0].x;
+            for (std::uint32_t i = 0; i < c.count; ++i) minX = std::min({minX, a[i].x, b[i].x}), maxX = std::max({maxX, a[i].x, b[i].x});
+            left = static_cast<int>(std::floor(std::clamp(minX, -1e7f, 1e7f))) - 2;
+            right = static_cast<int>(std::ceil(std::clamp(maxX, -1e7f, 1e7f))) + 2;
             break;
         }
     }
+    held_.push_back(c);
+    held_.back().left = std::max(left, c.clip.x0);
+    held_.back().right = std::min(right, c.clip.x1);
     const bool crossed = heldPixels_ < kThreadedPixels && heldPixels_ + pixels >= kThreadedPixels;
     heldPixels_ += pixels;
     if (crossed) workers_->Warm();  // the list will be drawn on the threads: have them ready
     const int buckets = static_cast<int>(rowWork_.size());
     const int b0 = std::clamp(c.y0 / kBucketRows, 0, buckets - 1), b1 = std::clamp((c.y1 - 1) / kBucketRows, b0, buckets - 1);
     const std::int64_t share = pixels / (b1 - b0 + 1) + 1;
-    for (int b = b0; b <= b1; ++b) rowWork_[b] += share;
+    for (int b = b0; b <= b1; ++b) {
+        rowWork_[b] += share;
+        rowMinX_[b] = std::min(rowMinX_[b], held_.back().left);
+        rowMaxX_[b] = std::max(rowMaxX_[b], held_.back().right);
+    }
     return true;
 }
 
@@ -588,6 +600,20 @@ void SoftwareDrawBackend2D::Sync() {
     triangles_.clear();
     heldPixels_ = 0;
     std::fill(rowWork_.begin(), rowWork_.end(), 0);
+    std::fill(rowMinX_.begin(), rowMinX_.end(), 1 << 30);
+    std::fill(rowMaxX_.begin(), rowMaxX_.end(), -(1 << 30));
+}
+
+void SoftwareDrawBackend2D::SyncBefore(int x0, int y0, int x1, int y1) {
+    if (held_.empty()) return;
+    // The held commands may stay held when none reaches the rectangle: whatever SDL draws there
+    // then lies under nothing of theirs, and what comes after it is drawn after it anyway.
+    const int buckets = static_cast<int>(rowMinX_.size());
+    if (buckets == 0 || x1 <= x0 || y1 <= y0) return Sync();
+    const int b0 = std::clamp(y0 / kBucketRows, 0, buckets - 1), b1 = std::clamp((y1 - 1) / kBucketRows, 0, buckets - 1);
+    for (int b = b0; b <= b1; ++b) {
+        if (rowMinX_[b] < x1 && x0 < rowMaxX_[b]) return Sync();
+    }
 }
 
 void SoftwareDrawBackend2D::Rasterise(const Command& c, const Rows& rows) {

@@ -41,6 +41,7 @@ public:
     bool FillPixelRect(Renderer2D& r, int x0, int y0, int x1, int y1, const Color& color) override;
     bool FillConvexPolygon(Renderer2D& r, std::span<const Vector2> points, float feather, const Color& color) override;
     void Sync() override;
+    void SyncBefore(int x0, int y0, int x1, int y1) override;
     void SetThreads(int threads) override;
     int threads() const override { return threads_; }
 
@@ -71,6 +72,7 @@ private:
         Clip clip;
         std::uint32_t color;  // ARGB for Rect, Convex and Disc
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // Rect: the pixels; Convex, Disc: the box; Strip: its rows
+        int left = 0, right = 0;             // the columns it may touch: [left, right)
         std::uint32_t first = 0, count = 0;  // Convex: edges; Strip: points; Triangles: triangles
         float feather = 0.0f;
         const DiscMask* mask = nullptr;
@@ -123,6 +125,7 @@ private:
     std::vector<GridTriangle> triangles_;           // Triangles commands' triangles
     std::int64_t heldPixels_ = 0;                   // about how many pixels the held commands touch
     std::vector<std::int64_t> rowWork_;             // the same by runs of rows
+    std::vector<int> rowMinX_, rowMaxX_;            // by the same runs, the columns the held commands reach
     std::vector<int> bandCuts_;
     std::vector<std::uint32_t> bandStart_, bandFill_, bandList_;  // each band's held commands, by index
     std::vector<std::pair<int, int>> bandSpan_;                   // each held command's first and last band

@@ -334,7 +334,8 @@ TEST_F(SoftwareStrip, UntexturedTrianglesMatchSdlsToTheByte) {
 
 // With several threads the direct drawing is held and rasterised in bands of rows at once; the
 // picture must be the one a single thread draws, to the bit: translucent shapes over each
-// other (where order matters), strips across band edges, batched triangles (flat and shaded) in between, clips.
+// other (where order matters), strips across band edges, batched triangles (flat and shaded) in between,
+// SDL's copies over and beside what is held, clips.
 TEST_F(SoftwareStrip, ThreadsDrawTheSamePictureAsOne) {
     auto draw = [&](int threads) {
         UseSurface(true);
@@ -343,6 +344,9 @@ TEST_F(SoftwareStrip, ThreadsDrawTheSamePictureAsOne) {
         std::mt19937 rng(20261226u);
         std::uniform_real_distribution<float> x(-10.0f, 210.0f), y(-10.0f, 170.0f), unit(0.0f, 1.0f);
         auto colour = [&] { return Color{unit(rng), unit(rng), unit(rng), 0.2f + 0.8f * unit(rng)}; };
+        std::vector<std::uint8_t> rgba(8 * 8 * 4);
+        for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 53 + 7);
+        const Texture* picture = renderer->CreateTexture("threads-test", 8, 8, rgba.data());
         renderer->FillRect({0, 0, 200, 160}, Color::FromBytes(27, 36, 51));
         renderer->FillRoundedRect({10.3f, 12.6f, 150.0f, 120.0f}, 14.0f, Color{0.3f, 0.4f, 0.5f, 0.7f});
         for (int round = 0; round < 3; ++round) {
@@ -366,6 +370,12 @@ TEST_F(SoftwareStrip, ThreadsDrawTheSamePictureAsOne) {
                 for (int k = 0; k < 3; ++k) tris.push_back({p + Vector2{unit(rng) * 40.0f - 20.0f, unit(rng) * 60.0f - 30.0f}, colour(), {}});
             }
             renderer->DrawTriangles(tris);
+            // SDL's copies, over what is held and beside it: only what lies under a copy must be
+            // drawn before it.
+            renderer->DrawTexture(picture, {x(rng), y(rng), 24, 16}, colour());
+            renderer->FillCircle({20, 20}, 6.0f, colour());
+            renderer->DrawTexture(picture, {150, 120, 30, 30});
+            renderer->DrawTexture(picture, {22, 18, 8, 8}, colour());
             renderer->PushClipRect({30, 25, 120, 100});
             for (int i = 0; i < 60; ++i) renderer->FillRing({x(rng), y(rng)}, 4.0f, 9.0f, colour());
             renderer->PopClipRect();
