@@ -46,6 +46,9 @@ public:
     /// Draws whatever the backend still holds (before SDL draws, and before the frame is read
     /// or shown).
     virtual void Sync() {}
+    /// Draws what it holds that must be on the surface before SDL draws into the pixels
+    /// [x0, x1) x [y0, y1) (screen); the rest may wait, as nothing SDL draws there overlaps it.
+    virtual void SyncBefore(int /*x0*/, int /*y0*/, int /*x1*/, int /*y1*/) { Sync(); }
     /// The threads the backend may draw with (1: all on the calling thread); ignored where it
     /// does not draw by itself.
     virtual void SetThreads(int /*threads*/) {}

@@ -695,7 +695,7 @@ void Renderer2D::DrawTriangles(std::span<const Vertex2D> vertices, const Texture
 void Renderer2D::Blit(SDL_Texture* tex, const ScreenRect& src, const ScreenRect& destLocal, const Color& tint,
                       bool flipX, bool flipY, bool snapToPixels) {
     if (!tex || clipEmpty_ || destLocal.w == 0 || destLocal.h == 0 || tint.a <= 0.0f) return;
-    Flush();
+    FlushBatch();
     const Affine2D& t = transform();
     SDL_Color c = ToSdl(tint);
     int tw = 0, th = 0;
@@ -714,6 +714,10 @@ void Renderer2D::Blit(SDL_Texture* tex, const ScreenRect& src, const ScreenRect&
         if (flipY != (t.d * destLocal.h < 0)) flip |= SDL_FLIP_VERTICAL;
         SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
                    static_cast<int>(std::lround(src.w)), static_cast<int>(std::lround(src.h))};
+        // Only what is held under the copy has to be drawn first.
+        auto px = [](float v) { return static_cast<int>(std::clamp(v, -1e7f, 1e7f)); };
+        backend_->SyncBefore(px(std::floor(dst.x)) - 1, px(std::floor(dst.y)) - 1, px(std::ceil(dst.x + dst.w)) + 1,
+                             px(std::ceil(dst.y + dst.h)) + 1);
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
         SDL_RenderCopyExF(renderer_, tex, &s, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -731,6 +735,7 @@ void Renderer2D::Blit(SDL_Texture* tex, const ScreenRect& src, const ScreenRect&
                        {{p[2].x, p[2].y}, c, {u1, v1}},
                        {{p[3].x, p[3].y}, c, {u0, v1}}};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
+    backend_->Sync();
     if (software_) {
         for (auto& vx : v) {
             vx.position.x += 0.5f;

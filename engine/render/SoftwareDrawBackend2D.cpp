@@ -4,10 +4,12 @@
 
 #if defined(__linux__)
 #include <pthread.h>
+#include <sched.h>
 #endif
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <condition_variable>
@@ -106,13 +108,23 @@ public:
         wake_.notify_all();
         for (std::thread& t : threads_) t.join();
     }
+    /// Wakes the threads ahead of a Run that is likely to come soon: they wait for it awake, for
+    /// a while. A thread woken only by Run can take a good part of a millisecond to get a core
+    /// back on a busy machine, and the whole set waits for the last one.
+    void Warm() {
+        {
+            std::lock_guard lock(mutex_);
+            ++warm_;
+        }
+        wake_.notify_all();
+    }
     /// Runs job(0) .. job(threads - 1) at once; returns when all are done.
     void Run(const std::function<void(int)>& job) {
         {
             std::lock_guard lock(mutex_);
             job_ = &job;
             finished_ = 0;
-            ++generation_;
+            generation_.fetch_add(1, std::memory_order_release);
         }
         wake_.notify_all();
         job(0);
@@ -122,18 +134,31 @@ public:
     }
 
 private:
+    // How long a warmed thread waits awake for its job.
+    static constexpr std::chrono::microseconds kWarmWait{2000};
+
     void Loop(int k) {
 #if defined(__linux__)
         pthread_setname_np(pthread_self(), "draw-band");
 #endif
-        std::uint64_t seen = 0;
+        std::uint64_t seen = 0, warmSeen = 0;
         for (;;) {
-            const std::function<void(int)>* job = nullptr;
             {
                 std::unique_lock lock(mutex_);
-                wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+                wake_.wait(lock, [&] { return stop_ || generation_.load() != seen || warm_ != warmSeen; });
                 if (stop_) return;
-                seen = generation_;
+                warmSeen = warm_;
+            }
+            // Warmed: wait awake, giving the core to anyone else who wants it meanwhile.
+            const auto until = std::chrono::steady_clock::now() + kWarmWait;
+            while (generation_.load(std::memory_order_acquire) == seen && !stop_ && std::chrono::steady_clock::now() < until) {
+                std::this_thread::yield();
+            }
+            const std::function<void(int)>* job = nullptr;
+            {
+                std::lock_guard lock(mutex_);
+                if (generation_.load() == seen) continue;  // no job came: back to sleep
+                seen = generation_.load();
                 job = job_;
             }
             (*job)(k);
@@ -149,9 +174,10 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_, done_;
     const std::function<void(int)>* job_ = nullptr;
-    std::uint64_t generation_ = 0;
+    std::atomic<std::uint64_t> generation_{0};
+    std::uint64_t warm_ = 0;
     int finished_ = 0;
-    bool stop_ = false;
+    std::atomic<bool> stop_{false};
 };
 
 namespace {
@@ -186,7 +212,14 @@ int SoftwareDrawBackend2D::DefaultThreads() {
         const int n = std::atoi(v);
         if (n >= 1) return std::min(n, 16);
     }
-    const unsigned cores = std::thread::hardware_concurrency();
+    unsigned cores = std::thread::hardware_concurrency();
+#if defined(__linux__)
+    // The cores this process may run on (fewer under taskset or a container's limit): more
+    // threads than those only take turns, and a band waits for its thread's next turn.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) cores = static_cast<unsigned>(CPU_COUNT(&set));
+#endif
     return static_cast<int>(std::clamp(cores, 1u, 4u));
 }
 
@@ -199,18 +232,237 @@ void SoftwareDrawBackend2D::SetThreads(int threads) {
     if (threads_ > 1 && target_) {
         workers_ = std::make_unique<BandWorkers>(threads_);
         rowWork_.assign(static_cast<std::size_t>(target_->h / kBucketRows + 1), 0);
+        rowMinX_.assign(rowWork_.size(), 1 << 30);
+        rowMaxX_.assign(rowWork_.size(), -(1 << 30));
     }
 }
 
 int SoftwareDrawBackend2D::Submit(DrawBatch2D& b) {
-    Sync();  // what is held was drawn before these triangles
     for (auto& v : b.vertices) {
         v.position.x += 0.5f;
         v.position.y += 0.5f;
     }
-    SDL_RenderGeometry(renderer_, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
-                       static_cast<int>(b.indices.size()));
+    Clip clip{};
+    if (!b.texture && DirectClip(clip)) {
+        SubmitOwn(b, clip);  // joins what is held
+    } else {
+        Sync();  // what is held was drawn before these triangles
+        SDL_RenderGeometry(renderer_, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()), b.indices.data(),
+                           static_cast<int>(b.indices.size()));
+    }
     return static_cast<int>(b.indices.size() / 3);
+}
+
+bool SoftwareDrawBackend2D::DirectClip(Clip& clip) {
+    if (!target_ || !target_->pixels || target_->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    if (SDL_GetRenderTarget(renderer_) != nullptr) return false;  // drawing into a texture: SDL's way
+    SDL_RenderFlush(renderer_);
+    clip = Clip{0, 0, target_->w, target_->h};
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect r{};
+        SDL_RenderGetClipRect(renderer_, &r);
+        clip.x0 = std::max(clip.x0, r.x), clip.y0 = std::max(clip.y0, r.y);
+        clip.x1 = std::min(clip.x1, r.x + r.w), clip.y1 = std::min(clip.y1, r.y + r.h);
+    }
+    return true;
+}
+
+void SoftwareDrawBackend2D::SubmitToSdl(const DrawBatch2D& b, const int* indices, int count) {
+    Sync();
+    SDL_RenderGeometry(renderer_, nullptr, b.vertices.data(), static_cast<int>(b.vertices.size()), indices, count);
+    SDL_RenderFlush(renderer_);
+}
+
+// SDL's software renderer draws a batch triangle by triangle, except that two triangles in a row
+// that make an axis-aligned rectangle of one colour become a rectangle fill. Each triangle's
+// vertices are truncated to whole pixels and doubled (a half-pixel grid, pixel centres on odd
+// values); a pixel is in when its centre is inside every edge or on a top or left one; its colour
+// is the vertices' colours weighted by the edge functions, divided down in integers; and the
+// triangle, drawn into a scratch surface of its box, is blended over the target by SDL's
+// per-pixel-alpha blitter. Here the same steps give the same bytes, without the scratch surface,
+// held for the drawing threads. Rectangles and triangles beyond the range this covers go to SDL.
+void SoftwareDrawBackend2D::SubmitOwn(const DrawBatch2D& b, const Clip& clip) {
+    const SDL_Vertex* v = b.vertices.data();
+    const int* idx = b.indices.data();
+    const int total = static_cast<int>(b.indices.size()) / 3 * 3;
+    const int nv = static_cast<int>(b.vertices.size());
+    Command cmd{Command::Kind::Triangles, clip, 0u};
+    cmd.first = static_cast<std::uint32_t>(triangles_.size());
+    cmd.y0 = 1 << 30, cmd.y1 = -(1 << 30);
+    auto issue = [&] {
+        cmd.count = static_cast<std::uint32_t>(triangles_.size()) - cmd.first;
+        const bool held = cmd.count > 0 && cmd.y0 < cmd.y1 && Issue(cmd) && workers_;
+        if (!held) triangles_.resize(cmd.first);  // drawn already, or nothing to draw
+        cmd.first = static_cast<std::uint32_t>(triangles_.size());
+        cmd.y0 = 1 << 30, cmd.y1 = -(1 << 30);
+    };
+    auto toSdl = [&](const int* indices, int count) {
+        issue();
+        SubmitToSdl(b, indices, count);
+    };
+    // Adds one triangle; false when its vertices lie beyond where the integer edge functions are exact.
+    auto add = [&](const int* k) {
+        constexpr float kReach = 4096.0f;
+        int px[3], py[3];
+        for (int i = 0; i < 3; ++i) {
+            const SDL_FPoint p = v[k[i]].position;
+            if (!(std::fabs(p.x) < kReach && std::fabs(p.y) < kReach)) return false;
+            px[i] = static_cast<int>(p.x) * 2;  // truncated, as SDL does
+            py[i] = static_cast<int>(p.y) * 2;
+        }
+        int area = (px[1] - px[0]) * (py[2] - py[0]) - (py[1] - py[0]) * (px[2] - px[0]);
+        if (area == 0) return true;  // flat: nothing
+        GridTriangle t{};
+        // The box SDL loops over: the vertices' bounds on whole pixels, clipped.
+        const int minX = std::min({px[0], px[1], px[2]}), maxX = std::max({px[0], px[1], px[2]});
+        const int minY = std::min({py[0], py[1], py[2]}), maxY = std::max({py[0], py[1], py[2]});
+        t.x0 = std::max(minX >> 1, clip.x0), t.x1 = std::min((minX >> 1) + ((maxX - minX) >> 1), clip.x1);
+        t.y0 = std::max(minY >> 1, clip.y0), t.y1 = std::min((minY >> 1) + ((maxY - minY) >> 1), clip.y1);
+        if (t.x0 >= t.x1 || t.y0 >= t.y1) return true;
+        const bool clockwise = area > 0;
+        const int s = clockwise ? 1 : -1;
+        t.area = std::abs(area);
+        // Edge k runs from vertex k + 1 to k + 2 and weighs vertex k.
+        for (int e = 0; e < 3; ++e) {
+            const int i = (e + 1) % 3, j = (e + 2) % 3;
+            const int dx = px[j] - px[i], dy = py[j] - py[i];
+            // w at the centre of pixel (x, y): dx (2y + 1 - py_i) - dy (2x + 1 - px_i).
+            t.a[e] = s * (-2 * dy);
+            t.b[e] = s * (2 * dx);
+            t.c[e] = s * (dx * (1 - py[i]) - dy * (1 - px[i]));
+            const bool topLeft = clockwise ? ((py[i] == py[j] && px[i] < px[j]) || py[j] < py[i])
+                                           : ((py[i] == py[j] && px[j] < px[i]) || py[i] < py[j]);
+            t.bias[e] = topLeft ? 0 : -1;
+        }
+        for (int i = 0; i < 3; ++i) t.color[i] = v[k[i]].color;
+        auto same = [](const SDL_Color& p, const SDL_Color& q) { return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a; };
+        t.uniform = same(t.color[0], t.color[1]) && same(t.color[1], t.color[2]);
+        if (t.uniform && t.color[0].a == 0) return true;  // blends nothing
+        triangles_.push_back(t);
+        cmd.y0 = std::min(cmd.y0, t.y0), cmd.y1 = std::max(cmd.y1, t.y1);
+        return true;
+    };
+    auto colourOf = [&](int k) {
+        std::uint32_t c;
+        std::memcpy(&c, &v[k].color, sizeof c);
+        return c;
+    };
+    // SDL's pairing: a triangle is held until the next one shows whether the two make a rectangle.
+    int prev[3] = {-1, -1, -1};
+    for (int i = 0; i < total; i += 3) {
+        const int k[3] = {idx[i], idx[i + 1], idx[i + 2]};
+        if (k[0] < 0 || k[1] < 0 || k[2] < 0 || k[0] >= nv || k[1] >= nv || k[2] >= nv) {
+            toSdl(idx + i, total - i);  // SDL refuses it as it would have
+            return;
+        }
+        if (prev[0] == -1) {
+            std::copy(k, k + 3, prev);
+            continue;
+        }
+        int shared = 0;
+        for (int j = 0; j < 3; ++j) shared += prev[j] == k[0] || prev[j] == k[1] || prev[j] == k[2];
+        bool quad = shared == 2;
+        if (quad) {
+            const float x0 = v[k[0]].position.x, y0 = v[k[0]].position.y, x1 = v[k[1]].position.x,
+                        y1 = v[k[1]].position.y, x2 = v[k[2]].position.x, y2 = v[k[2]].position.y;
+            int A, B, C, C2;
+            if (x0 <= x1 && y0 <= y1) A = (x0 <= x2 && y0 <= y2) ? k[0] : k[2];
+            else A = (x1 <= x2 && y1 <= y2) ? k[1] : k[2];
+            if (x0 >= x1 && y0 >= y1) B = (x0 >= x2 && y0 >= y2) ? k[0] : k[2];
+            else B = (x1 >= x2 && y1 >= y2) ? k[1] : k[2];
+            C = (k[0] != A && k[0] != B) ? k[0] : (k[1] != A && k[1] != B) ? k[1] : k[2];
+            C2 = (prev[0] != A && prev[0] != B) ? prev[0] : (prev[1] != A && prev[1] != B) ? prev[1] : prev[2];
+            const SDL_FPoint a = v[A].position, bb = v[B].position;
+            auto rectangle = [&](SDL_FPoint c) { return (a.x == c.x && bb.y == c.y) || (a.y == c.y && bb.x == c.x); };
+            quad = rectangle(v[C].position) && rectangle(v[C2].position);
+            if (quad) {
+                const std::uint32_t c0 = colourOf(A);
+                quad = c0 == colourOf(B) && c0 == colourOf(C) && c0 == colourOf(C2);
+            }
+        }
+        if (quad) {
+            const int pair[6] = {prev[0], prev[1], prev[2], k[0], k[1], k[2]};
+            toSdl(pair, 6);
+            prev[0] = -1;
+            continue;
+        }
+        if (!add(prev)) toSdl(prev, 3);
+        std::copy(k, k + 3, prev);
+    }
+    if (prev[0] != -1 && !add(prev)) toSdl(prev, 3);
+    issue();
+}
+
+namespace {
+
+// floor(n / d) for d > 0.
+inline std::int64_t FloorDiv(std::int64_t n, std::int64_t d) {
+    const std::int64_t q = n / d;
+    return (n % d != 0 && n < 0) ? q - 1 : q;
+}
+
+// SDL's per-pixel-alpha blit of one ARGB pixel over another: colour and alpha as
+// (s a >> 8) + (d (255 - a) >> 8) per channel (the source's alpha channel weighed by 255).
+inline std::uint32_t SdlBlendPixel(std::uint32_t dst, std::uint32_t src) {
+    const std::uint32_t a = src >> 24;
+    if (a == 0) return dst;
+    if (a == 255) return src;
+    const std::uint32_t ia = 255 - a;
+    auto ch = [&](int shift, std::uint32_t weight) {
+        return ((((src >> shift) & 0xFF) * weight) >> 8) + ((((dst >> shift) & 0xFF) * ia) >> 8);
+    };
+    return (std::min(ch(24, 255), 255u) << 24) | (ch(16, a) << 16) | (ch(8, a) << 8) | ch(0, a);
+}
+
+}  // namespace
+
+void SoftwareDrawBackend2D::RasteriseTriangles(const Command& cmd, const Rows& rows) {
+    if (cmd.y1 <= rows.y0 || cmd.y0 >= rows.y1) return;
+    auto* base = static_cast<std::uint8_t*>(target_->pixels);
+    const int pitch = target_->pitch;
+    for (std::uint32_t n = 0; n < cmd.count; ++n) {
+        const GridTriangle& t = triangles_[cmd.first + n];
+        const int y0 = std::max(t.y0, rows.y0), y1 = std::min(t.y1, rows.y1);
+        if (y0 >= y1) continue;
+        const std::uint32_t flat = (static_cast<std::uint32_t>(t.color[0].a) << 24) |
+                                   (static_cast<std::uint32_t>(t.color[0].r) << 16) |
+                                   (static_cast<std::uint32_t>(t.color[0].g) << 8) | t.color[0].b;
+        const double inv = 1.0 / t.area;
+        for (int y = y0; y < y1; ++y) {
+            // The row's span: a pixel is in where a_k x + b_k y + c_k + bias_k >= 0 for every edge k.
+            int lo = t.x0, hi = t.x1;
+            for (int k = 0; k < 3 && lo < hi; ++k) {
+                const std::int64_t r = static_cast<std::int64_t>(t.b[k]) * y + t.c[k] + t.bias[k];
+                if (t.a[k] > 0) {
+                    lo = static_cast<int>(std::max<std::int64_t>(lo, -FloorDiv(r, t.a[k])));  // ceil(-r / a)
+                } else if (t.a[k] < 0) {
+                    hi = static_cast<int>(std::min<std::int64_t>(hi, FloorDiv(r, -t.a[k]) + 1));
+                } else if (r < 0) {
+                    hi = lo;
+                }
+            }
+            if (lo >= hi) continue;
+            auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * pitch);
+            int w0 = t.a[0] * lo + t.b[0] * y + t.c[0];
+            int w1 = t.a[1] * lo + t.b[1] * y + t.c[1];
+            int w2 = t.a[2] * lo + t.b[2] * y + t.c[2];
+            for (int x = lo; x < hi; ++x, w0 += t.a[0], w1 += t.a[1], w2 += t.a[2]) {
+                std::uint32_t src = flat;
+                if (!t.uniform) {
+                    // (w0 c0 + w1 c1 + w2 c2) / area, truncated. The sum is an exact integer in a
+                    // double; times 1 / area it is off by far less than the nudge, and the nudge is
+                    // less than 1 / area, the least a non-whole quotient falls short of the next integer.
+                    auto mix = [&](std::uint8_t SDL_Color::*ch) {
+                        const double num = static_cast<double>(w0) * (t.color[0].*ch) + static_cast<double>(w1) * (t.color[1].*ch) +
+                                           static_cast<double>(w2) * (t.color[2].*ch);
+                        return static_cast<std::uint32_t>(static_cast<std::int64_t>(num * inv + 1e-10));
+                    };
+                    src = (mix(&SDL_Color::a) << 24) | (mix(&SDL_Color::r) << 16) | (mix(&SDL_Color::g) << 8) | mix(&SDL_Color::b);
+                }
+                row[x] = SdlBlendPixel(row[x], src);
+            }
+        }
+    }
 }
 
 bool SoftwareDrawBackend2D::BeginDirect(Renderer2D& r, Clip& clip) {
@@ -236,14 +488,23 @@ bool SoftwareDrawBackend2D::Issue(const Command& c) {
         if (SDL_MUSTLOCK(target_)) SDL_UnlockSurface(target_);
         return true;
     }
-    held_.push_back(c);
     // About how many pixels it touches, spread over the rows it spans: the threads' bands are
     // cut where each gets a like share.
+    // Also the columns it may touch, for SyncBefore.
     std::int64_t pixels = 0;
+    int left = c.x0, right = c.x1;
     switch (c.kind) {
         case Command::Kind::Rect:
         case Command::Kind::Convex: pixels = static_cast<std::int64_t>(c.x1 - c.x0) * (c.y1 - c.y0); break;
         case Command::Kind::Disc: pixels = static_cast<std::int64_t>(c.mask->size) * c.mask->size; break;
+        case Command::Kind::Triangles:
+            left = 1 << 30, right = -(1 << 30);
+            for (std::uint32_t n = 0; n < c.count; ++n) {
+                const GridTriangle& t = triangles_[c.first + n];
+                pixels += static_cast<std::int64_t>(t.x1 - t.x0) * (t.y1 - t.y0);
+                left = std::min(left, t.x0), right = std::max(right, t.x1);
+            }
+            break;
         case Command::Kind::Strip: {
             // Each segment's quad, plus its rim.
             const Vector2* a = stripA_.data() + c.first;
@@ -253,14 +514,27 @@ bool SoftwareDrawBackend2D::Issue(const Command& c) {
                 area += std::fabs(Cross(a[i + 1] - a[i], b[i] - a[i])) + (a[i + 1] - a[i]).magnitude() * 2.0f + 4.0;
             }
             pixels = static_cast<std::int64_t>(std::min(area, 1e9));
+            float minX = a[0].x, maxX = a[0].x;
+            for (std::uint32_t i = 0; i < c.count; ++i) minX = std::min({minX, a[i].x, b[i].x}), maxX = std::max({maxX, a[i].x, b[i].x});
+            left = static_cast<int>(std::floor(std::clamp(minX, -1e7f, 1e7f))) - 2;
+            right = static_cast<int>(std::ceil(std::clamp(maxX, -1e7f, 1e7f))) + 2;
             break;
         }
     }
+    held_.push_back(c);
+    held_.back().left = std::max(left, c.clip.x0);
+    held_.back().right = std::min(right, c.clip.x1);
+    const bool crossed = heldPixels_ < kThreadedPixels && heldPixels_ + pixels >= kThreadedPixels;
     heldPixels_ += pixels;
+    if (crossed) workers_->Warm();  // the list will be drawn on the threads: have them ready
     const int buckets = static_cast<int>(rowWork_.size());
     const int b0 = std::clamp(c.y0 / kBucketRows, 0, buckets - 1), b1 = std::clamp((c.y1 - 1) / kBucketRows, b0, buckets - 1);
     const std::int64_t share = pixels / (b1 - b0 + 1) + 1;
-    for (int b = b0; b <= b1; ++b) rowWork_[b] += share;
+    for (int b = b0; b <= b1; ++b) {
+        rowWork_[b] += share;
+        rowMinX_[b] = std::min(rowMinX_[b], held_.back().left);
+        rowMaxX_[b] = std::max(rowMaxX_[b], held_.back().right);
+    }
     return true;
 }
 
@@ -285,12 +559,34 @@ void SoftwareDrawBackend2D::Sync() {
                 sum += rowWork_[b];
                 while (band < n && sum * n >= total * band) cuts[band++] = static_cast<int>(b + 1) * kBucketRows;
             }
+            // Each band's commands, in order: a band then walks only what reaches its rows.
+            bandStart_.assign(static_cast<std::size_t>(n) + 1, 0);
+            auto bandOf = [&](int y) {
+                const auto it = std::upper_bound(cuts.begin() + 1, cuts.end() - 1, y);
+                return static_cast<int>(it - cuts.begin()) - 1;
+            };
+            bandSpan_.resize(held_.size());
+            for (std::size_t i = 0; i < held_.size(); ++i) {
+                const Command& c = held_[i];
+                if (c.y1 <= c.y0) {
+                    bandSpan_[i] = {1, 0};
+                    continue;
+                }
+                bandSpan_[i] = {bandOf(c.y0), bandOf(c.y1 - 1)};
+                for (int k = bandSpan_[i].first; k <= bandSpan_[i].second; ++k) ++bandStart_[k + 1];
+            }
+            for (int k = 0; k < n; ++k) bandStart_[k + 1] += bandStart_[k];
+            bandList_.resize(bandStart_[n]);
+            bandFill_.assign(bandStart_.begin(), bandStart_.end() - 1);
+            for (std::size_t i = 0; i < held_.size(); ++i) {
+                for (int k = bandSpan_[i].first; k <= bandSpan_[i].second; ++k) bandList_[bandFill_[k]++] = static_cast<std::uint32_t>(i);
+            }
             std::atomic<int> next{0};
             workers_->Run([&](int) {
                 for (int k = next++; k < n; k = next++) {
                     const Rows rows{cuts[k], cuts[k + 1]};
                     if (rows.y0 >= rows.y1) continue;
-                    for (const Command& c : held_) Rasterise(c, rows);
+                    for (std::uint32_t i = bandStart_[k]; i < bandStart_[k + 1]; ++i) Rasterise(held_[bandList_[i]], rows);
                 }
             });
         }
@@ -301,8 +597,23 @@ void SoftwareDrawBackend2D::Sync() {
     stripA_.clear();
     stripB_.clear();
     stripColors_.clear();
+    triangles_.clear();
     heldPixels_ = 0;
     std::fill(rowWork_.begin(), rowWork_.end(), 0);
+    std::fill(rowMinX_.begin(), rowMinX_.end(), 1 << 30);
+    std::fill(rowMaxX_.begin(), rowMaxX_.end(), -(1 << 30));
+}
+
+void SoftwareDrawBackend2D::SyncBefore(int x0, int y0, int x1, int y1) {
+    if (held_.empty()) return;
+    // The held commands may stay held when none reaches the rectangle: whatever SDL draws there
+    // then lies under nothing of theirs, and what comes after it is drawn after it anyway.
+    const int buckets = static_cast<int>(rowMinX_.size());
+    if (buckets == 0 || x1 <= x0 || y1 <= y0) return Sync();
+    const int b0 = std::clamp(y0 / kBucketRows, 0, buckets - 1), b1 = std::clamp((y1 - 1) / kBucketRows, 0, buckets - 1);
+    for (int b = b0; b <= b1; ++b) {
+        if (rowMinX_[b] < x1 && x0 < rowMaxX_[b]) return Sync();
+    }
 }
 
 void SoftwareDrawBackend2D::Rasterise(const Command& c, const Rows& rows) {
@@ -311,6 +622,7 @@ void SoftwareDrawBackend2D::Rasterise(const Command& c, const Rows& rows) {
         case Command::Kind::Convex: RasteriseConvex(c, rows); break;
         case Command::Kind::Disc: RasteriseDisc(c, rows); break;
         case Command::Kind::Strip: RasteriseStrip(c, rows); break;
+        case Command::Kind::Triangles: RasteriseTriangles(c, rows); break;
     }
 }
 

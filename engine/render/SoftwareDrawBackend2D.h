@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/DrawBackend2D.h"
@@ -10,9 +11,12 @@ namespace engine {
 
 class BandWorkers;
 
-/// Drawing on SDL's software renderer. Triangles go through SDL_RenderGeometry, shifted by half
-/// a pixel (SDL's rasteriser truncates vertices to whole pixels; the shift turns that into the
-/// rounding a GPU's pixel-centre sampling gives). When the target surface is known, strips
+/// Drawing on SDL's software renderer. Triangles are shifted by half a pixel (SDL's rasteriser
+/// truncates vertices to whole pixels; the shift turns that into the rounding a GPU's pixel-centre
+/// sampling gives). Textured ones go through SDL_RenderGeometry; untextured ones, when the target
+/// surface is known, are rasterised here the way SDL's software renderer does it (the same
+/// half-pixel grid, top-left rule, colour interpolation and blend, so the same bytes) without its
+/// per-triangle scratch surface, and on the drawing threads. When the target surface is known, strips
 /// (trails) are filled straight into it by a coverage rasteriser of our own, and small discs
 /// (balls, pins) are blended into it from cached coverage masks: SDL's software triangles cost
 /// most on the long thin slivers a feathered strip is made of, and each of SDL's texture copies
@@ -37,11 +41,12 @@ public:
     bool FillPixelRect(Renderer2D& r, int x0, int y0, int x1, int y1, const Color& color) override;
     bool FillConvexPolygon(Renderer2D& r, std::span<const Vector2> points, float feather, const Color& color) override;
     void Sync() override;
+    void SyncBefore(int x0, int y0, int x1, int y1) override;
     void SetThreads(int threads) override;
     int threads() const override { return threads_; }
 
     /// The threads used when nothing else is asked: PEGFALL_DRAW_THREADS when set (1 draws
-    /// everything on the calling thread), else up to 4 of the machine's cores.
+    /// everything on the calling thread), else up to 4 of the cores the process may run on.
     static int DefaultThreads();
 
 private:
@@ -63,14 +68,31 @@ private:
     /// One held drawing: what it draws, under which clip, and its data (colour, mask, or the
     /// range of edges or strip points it owns in the shared lists).
     struct Command {
-        enum class Kind : std::uint8_t { Rect, Convex, Disc, Strip } kind;
+        enum class Kind : std::uint8_t { Rect, Convex, Disc, Strip, Triangles } kind;
         Clip clip;
         std::uint32_t color;  // ARGB for Rect, Convex and Disc
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // Rect: the pixels; Convex, Disc: the box; Strip: its rows
-        std::uint32_t first = 0, count = 0;  // Convex: edges; Strip: points
+        int left = 0, right = 0;             // the columns it may touch: [left, right)
+        std::uint32_t first = 0, count = 0;  // Convex: edges; Strip: points; Triangles: triangles
         float feather = 0.0f;
         const DiscMask* mask = nullptr;
     };
+    /// One untextured triangle as SDL's software renderer sets it up: vertices on the half-pixel
+    /// grid, edge functions w = a x + b y + c over pixel indices (positive inside, with the
+    /// top-left rule's bias), the clipped box it loops over, and the vertex colours.
+    struct GridTriangle {
+        int a[3], b[3], c[3], bias[3];
+        int x0, y0, x1, y1;
+        int area;
+        bool uniform;
+        SDL_Color color[3];
+    };
+    /// Whether the surface can be drawn into now, with SDL's clip; what SDL has queued is drawn first.
+    bool DirectClip(Clip& clip);
+    /// Queues the batch's untextured triangles as SDL's software renderer would draw them.
+    void SubmitOwn(const DrawBatch2D& batch, const Clip& clip);
+    /// Hands `count` indices of the batch to SDL and draws them at once (what our rasteriser does not cover).
+    void SubmitToSdl(const DrawBatch2D& batch, const int* indices, int count);
     /// Whether strips and discs can go straight into the target now (not while SDL draws into a
     /// texture); when they can, what SDL has queued is drawn first and `clip` is set.
     bool BeginDirect(Renderer2D& r, Clip& clip);
@@ -82,6 +104,7 @@ private:
     void RasteriseConvex(const Command& c, const Rows& rows);
     void RasteriseDisc(const Command& c, const Rows& rows);
     void RasteriseStrip(const Command& c, const Rows& rows);
+    void RasteriseTriangles(const Command& c, const Rows& rows);
     /// Fills the convex polygon `p` (3 or 4 points, either winding). Edges with `smooth[i]` set
     /// (edge i runs p[i] -> p[i+1]) get a one-pixel coverage ramp; the others are hard and owned
     /// by one side only, so neighbouring pieces of a strip meet without a seam or a double blend.
@@ -99,9 +122,13 @@ private:
     std::vector<ConvexEdge> convexScratch_;
     std::vector<Vector2> stripA_, stripB_;          // Strip commands' sides
     std::vector<Color> stripColors_;
+    std::vector<GridTriangle> triangles_;           // Triangles commands' triangles
     std::int64_t heldPixels_ = 0;                   // about how many pixels the held commands touch
     std::vector<std::int64_t> rowWork_;             // the same by runs of rows
+    std::vector<int> rowMinX_, rowMaxX_;            // by the same runs, the columns the held commands reach
     std::vector<int> bandCuts_;
+    std::vector<std::uint32_t> bandStart_, bandFill_, bandList_;  // each band's held commands, by index
+    std::vector<std::pair<int, int>> bandSpan_;                   // each held command's first and last band
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // Strips (trails) and discs on the headless output, drawn straight into its surface, checked against the
 // picture they must give: full colour inside, a soft one-pixel rim, no seams where segments meet,
 // the clip and the drawing order honoured, and about the same coverage as the feathered mesh.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -255,9 +256,86 @@ TEST_F(SoftwareStrip, LargeConvexShapesMatchSdlsTriangles) {
     EXPECT_TRUE(PixelIs(At(direct, 160, 40), {255, 255, 255})) << "inside the clip";
 }
 
+// Untextured triangles are rasterised by the backend the way SDL's software renderer does it:
+// the bytes of the surface, alpha included, are SDL's own, for flat and shaded triangles of both
+// windings, translucent over each other, thin slivers, shapes off the edges, a clip, rectangles
+// SDL turns into fills, vertices too far out for the backend, and SDL's textured copies between.
+TEST_F(SoftwareStrip, UntexturedTrianglesMatchSdlsToTheByte) {
+    auto draw = [&](bool direct) {
+        UseSurface(direct);
+        std::mt19937 rng(7u);
+        std::uniform_real_distribution<float> x(-30.0f, 230.0f), y(-30.0f, 190.0f), unit(0.0f, 1.0f);
+        auto colour = [&] {
+            const float a = unit(rng);
+            return Color{unit(rng), unit(rng), unit(rng), a < 0.1f ? 0.0f : a > 0.8f ? 1.0f : a};
+        };
+        auto vertex = [&](Vector2 p, const Color& c) { return Vertex2D{p, c, {0, 0}}; };
+        // Only what reaches the backend as batched triangles (the rest is drawn directly only
+        // when the surface is known, and is checked against SDL's picture above).
+        renderer->Clear(Color::FromBytes(27, 36, 51, 200));
+        std::vector<std::uint8_t> rgba(8 * 8 * 4);
+        for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 37 + 11);
+        const Texture* picture = renderer->CreateTexture("triangles-test", 8, 8, rgba.data());
+        for (int round = 0; round < 2; ++round) {
+            std::vector<Vertex2D> tris;
+            for (int i = 0; i < 150; ++i) {
+                const Vector2 p{x(rng), y(rng)};
+                const float r = unit(rng) < 0.7f ? 3.0f : 40.0f;
+                const bool flat = unit(rng) < 0.5f;
+                const Color c = colour();
+                for (int k = 0; k < 3; ++k) tris.push_back(vertex(p + Vector2{(unit(rng) - 0.5f) * r, (unit(rng) - 0.5f) * r}, flat ? c : colour()));
+            }
+            tris.push_back(vertex({10.2f, 10.0f}, Color::red()));  // a sliver
+            tris.push_back(vertex({190.7f, 12.9f}, Color::white()));
+            tris.push_back(vertex({11.0f, 11.4f}, Color::blue()));
+            renderer->DrawTriangles(tris);
+            // Two triangles making a rectangle of one colour (SDL fills it), then two that do not.
+            const Color c{0.9f, 0.5f, 0.1f, 0.6f};
+            const std::vector<Vertex2D> quad{vertex({40, 40}, c), vertex({90, 40}, c), vertex({90, 70}, c),
+                                             vertex({40, 40}, c), vertex({90, 70}, c), vertex({40, 70}, c)};
+            renderer->DrawTriangles(quad);
+            const std::vector<Vertex2D> kite{vertex({120, 40}, c), vertex({170, 45}, c), vertex({170, 70}, Color::green())};
+            renderer->DrawTriangles(kite);
+            const std::vector<Vertex2D> far{vertex({-9000, 50}, c), vertex({100, 60}, c), vertex({100, 80}, colour())};
+            renderer->DrawTriangles(far);
+            renderer->DrawTexture(picture, {60, 60, 30, 30}, colour());  // SDL's copy between
+            const Vector2 hexagon[6] = {{60, 80}, {75, 85}, {78, 100}, {62, 110}, {48, 102}, {47, 88}};
+            renderer->FillConvexPolygon(hexagon, colour());  // feathered polygons, small
+            renderer->FillRoundedRect({20, 100, 40, 30}, 6.0f, colour());
+            renderer->DrawLine({0, 150}, {200, 20.0f + round * 30}, 2.5f, colour());
+            renderer->PushClipRect({30, 25, 120, 100});
+            renderer->PushTransform(Affine2D::TRS({100, 80}, 0.3f + round, {1.0f, 1.0f}));
+            renderer->FillRect({-30, -10, 60, 20}, colour());
+            renderer->PopTransform();
+            renderer->DrawTriangles(tris);
+            renderer->PopClipRect();
+        }
+        renderer->Flush();
+        SDL_RenderFlush(window->sdlRenderer());
+        SDL_Surface* s = window->surface();
+        std::vector<std::uint32_t> px;
+        for (int row = 0; row < s->h; ++row) {
+            const auto* p = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + row * s->pitch);
+            px.insert(px.end(), p, p + s->w);
+        }
+        return px;
+    };
+    const auto sdl = draw(false);
+    const auto own = draw(true);
+    ASSERT_EQ(own.size(), sdl.size());
+    int differing = 0, lit = 0;
+    for (std::size_t i = 0; i < sdl.size(); ++i) {
+        differing += own[i] != sdl[i];
+        lit += (sdl[i] & 0xFFFFFFu) != 0;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(lit, static_cast<int>(sdl.size()) / 2) << "the scene draws little";
+}
+
 // With several threads the direct drawing is held and rasterised in bands of rows at once; the
 // picture must be the one a single thread draws, to the bit: translucent shapes over each
-// other (where order matters), strips across band edges, SDL's own triangles in between, clips.
+// other (where order matters), strips across band edges, batched triangles (flat and shaded) in between,
+// SDL's copies over and beside what is held, clips.
 TEST_F(SoftwareStrip, ThreadsDrawTheSamePictureAsOne) {
     auto draw = [&](int threads) {
         UseSurface(true);
@@ -266,6 +344,9 @@ TEST_F(SoftwareStrip, ThreadsDrawTheSamePictureAsOne) {
         std::mt19937 rng(20261226u);
         std::uniform_real_distribution<float> x(-10.0f, 210.0f), y(-10.0f, 170.0f), unit(0.0f, 1.0f);
         auto colour = [&] { return Color{unit(rng), unit(rng), unit(rng), 0.2f + 0.8f * unit(rng)}; };
+        std::vector<std::uint8_t> rgba(8 * 8 * 4);
+        for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 53 + 7);
+        const Texture* picture = renderer->CreateTexture("threads-test", 8, 8, rgba.data());
         renderer->FillRect({0, 0, 200, 160}, Color::FromBytes(27, 36, 51));
         renderer->FillRoundedRect({10.3f, 12.6f, 150.0f, 120.0f}, 14.0f, Color{0.3f, 0.4f, 0.5f, 0.7f});
         for (int round = 0; round < 3; ++round) {
@@ -282,7 +363,19 @@ TEST_F(SoftwareStrip, ThreadsDrawTheSamePictureAsOne) {
             renderer->FillRect({0, 0, 200, 160}, Color::FromBytes(0, 0, 0, 1));  // a fade all but gone
             renderer->FillRect({20, 30, 120, 90}, colour());
             renderer->FillCircle({100, 80}, 70.0f + round, colour());  // a large convex shape
-            renderer->DrawLine({0, 20.0f + round * 40}, {200, 140}, 3.0f, colour());  // SDL's triangles
+            renderer->DrawLine({0, 20.0f + round * 40}, {200, 140}, 3.0f, colour());  // batched triangles
+            std::vector<Vertex2D> tris;
+            for (int i = 0; i < 90; ++i) {
+                const Vector2 p{x(rng), y(rng)};
+                for (int k = 0; k < 3; ++k) tris.push_back({p + Vector2{unit(rng) * 40.0f - 20.0f, unit(rng) * 60.0f - 30.0f}, colour(), {}});
+            }
+            renderer->DrawTriangles(tris);
+            // SDL's copies, over what is held and beside it: only what lies under a copy must be
+            // drawn before it.
+            renderer->DrawTexture(picture, {x(rng), y(rng), 24, 16}, colour());
+            renderer->FillCircle({20, 20}, 6.0f, colour());
+            renderer->DrawTexture(picture, {150, 120, 30, 30});
+            renderer->DrawTexture(picture, {22, 18, 8, 8}, colour());
             renderer->PushClipRect({30, 25, 120, 100});
             for (int i = 0; i < 60; ++i) renderer->FillRing({x(rng), y(rng)}, 4.0f, 9.0f, colour());
             renderer->PopClipRect();
