@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 #include <filesystem>
+#include <iostream>
 #include <thread>
 
 #include "app/Autoplay.h"
@@ -247,6 +248,33 @@ bool GameApp::RunRecordedFrames(int64_t frames, const std::function<float(int64_
     if (!LoadFirstScene()) return false;
     for (int64_t i = 0; i < frames && !engine::Application::quitRequested(); ++i) engine_->Frame(frameLength(i));
     return true;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PEGFALL_CHECKED_TEARDOWN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer) || __has_feature(memory_sanitizer)
+#define PEGFALL_CHECKED_TEARDOWN 1
+#endif
+#endif
+
+bool GameApp::MayEndWithoutTeardown() const {
+#ifdef PEGFALL_CHECKED_TEARDOWN
+    return false;
+#else
+    // A batch plays many engines and tears each down; a lone run's process ends with its result.
+    return cl_.mode == CommandLine::Mode::Autoplay && cl_.batchFile.empty() && WebRequests::RunningCount() == 0;
+#endif
+}
+
+void GameApp::EndNow(int code) {
+    if (engine::AudioSystem* audio = engine::AudioSystem::Current()) audio->FlushLog();
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    engine::Debug::OpenFile("");  // closes the log file
+    std::_Exit(code);
 }
 
 int GameApp::Run() {

@@ -43,6 +43,14 @@ public:
     bool RunRecordedFrames(int64_t frames, const std::function<float(int64_t)>& frameLength);
     /// The summary of a plain run: frames, game time and the scene shown.
     static std::string Summary(int64_t frames);
+    /// After Run(): whether the process may end at once, without tearing the engine down object
+    /// by object. True for a lone autoplay run: its result is printed and every file it writes
+    /// (settings, profile, the win's booking, analytics lines, the log, a record or screenshot)
+    /// is written and closed by then, and no web request is still running. False in sanitizer
+    /// builds, which check the teardown and the leaks.
+    bool MayEndWithoutTeardown() const;
+    /// Flushes the standard streams and the log file and ends the process with `code`.
+    [[noreturn]] static void EndNow(int code);
 
 private:
     bool LoadFirstScene();

@@ -17,5 +17,10 @@ int main(int argc, char** argv) {
         std::fputs(pegfall::CommandLine::Usage().c_str(), stdout);
         return 0;
     }
-    return pegfall::GameApp(*cl).Run();
+    pegfall::GameApp app(*cl);
+    const int rc = app.Run();
+    // Freeing the game scene's thousands of objects one by one takes longer than many a short
+    // autoplay run: a lone run ends once everything it writes is written.
+    if (app.MayEndWithoutTeardown()) pegfall::GameApp::EndNow(rc);
+    return rc;
 }

@@ -69,6 +69,9 @@ public:
 
     /// Applies the stored volumes and mute switch to the mixer.
     void ApplySettings();
+    /// Writes the sounds played since the last frame's end to the sound log now (a process that
+    /// ends without tearing the engine down).
+    void FlushLog() { log_.Flush(); }
 
     AudioMixer& mixer() { return mixer_; }
     bool deviceOpen() const { return device_.isOpen(); }

@@ -2,6 +2,7 @@
 #include <unordered_map>
 
 #include "engine/core/Object.h"
+#include "engine/core/ObjectCast.h"
 
 namespace engine {
 
@@ -20,7 +21,7 @@ public:
     T* Remap(T* original) const {
         if (!original) return nullptr;
         if (Object* c = Find(original)) {
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+            if (auto* t = ObjectCast<T>(c)) return t;
         }
         return original;
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/CloneMap.h"
+#include "engine/core/ObjectCast.h"
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/DataAsset.h"
@@ -145,11 +146,11 @@ struct FieldTraits<Handle<GameObject>> {
 
 template <class T>
 struct FieldTraits<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
-    static bool Accepts(const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }
+    static bool Accepts(const Component* c) { return ObjectCast<const T>(c) != nullptr; }
     static bool Read(const Json& v, Handle<T>& out, FieldReadContext& ctx, std::string& e) {
         Component* c = nullptr;
         if (!fieldio::ReadComponentRef(v, c, ctx, e, &Accepts, std::type_index(typeid(T)))) return false;
-        out = Handle<T>(dynamic_cast<T*>(c));
+        out = Handle<T>(ObjectCast<T>(c));
         return true;
     }
     static void Copy(const Handle<T>& from, Handle<T>& to, const CloneMap& map) {

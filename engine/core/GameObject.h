@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/ObjectCast.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -52,7 +53,7 @@ public:
     T* GetComponent() const {
         for (const auto& c : components_) {
             if (c->destroying()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ObjectCast<T>(c.get())) return t;
         }
         return nullptr;
     }
@@ -61,7 +62,7 @@ public:
         std::vector<T*> out;
         for (const auto& c : components_) {
             if (c->destroying()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ObjectCast<T>(c.get())) out.push_back(t);
         }
         return out;
     }

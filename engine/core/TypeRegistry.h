@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/FieldTraits.h"
+#include "engine/core/ObjectCast.h"
 
 namespace engine {
 
@@ -176,7 +177,7 @@ public:
         TypeRegistry::FieldInfo f;
         f.name = name;
         f.read = [member](Object& o, const Json& v, FieldReadContext& ctx, std::string& error) {
-            T* t = dynamic_cast<T*>(&o);
+            T* t = ObjectCast<T>(&o);
             if (!t) {
                 error = "the object is not of the type that declares this field";
                 return false;
@@ -187,8 +188,8 @@ public:
             return true;
         };
         f.copy = [member](const Object& from, Object& to, const CloneMap& map) {
-            const T* a = dynamic_cast<const T*>(&from);
-            T* b = dynamic_cast<T*>(&to);
+            const T* a = ObjectCast<const T>(&from);
+            T* b = ObjectCast<T>(&to);
             if (a && b) FieldTraits<M>::Copy(a->*member, b->*member, map);
         };
         Put(std::move(f));
@@ -201,7 +202,7 @@ public:
         TypeRegistry::FieldInfo f;
         f.name = name;
         f.read = [get, set](Object& o, const Json& v, FieldReadContext& ctx, std::string& error) {
-            T* t = dynamic_cast<T*>(&o);
+            T* t = ObjectCast<T>(&o);
             if (!t) {
                 error = "the object is not of the type that declares this field";
                 return false;
@@ -212,8 +213,8 @@ public:
             return true;
         };
         f.copy = [get, set](const Object& from, Object& to, const CloneMap& map) {
-            const T* a = dynamic_cast<const T*>(&from);
-            T* b = dynamic_cast<T*>(&to);
+            const T* a = ObjectCast<const T>(&from);
+            T* b = ObjectCast<T>(&to);
             if (!a || !b) return;
             M value = get(*b);
             FieldTraits<M>::Copy(get(*a), value, map);
@@ -228,20 +229,20 @@ public:
     TypeBuilder& Method(const std::string& name, R (C::*fn)()) {
         static_assert(std::is_base_of_v<C, T>);
         return PutMethod(name, [fn](Object& o) {
-            if (T* t = dynamic_cast<T*>(&o)) (t->*fn)();
+            if (T* t = ObjectCast<T>(&o)) (t->*fn)();
         });
     }
     template <class C, class R>
     TypeBuilder& Method(const std::string& name, R (C::*fn)() const) {
         static_assert(std::is_base_of_v<C, T>);
         return PutMethod(name, [fn](Object& o) {
-            if (T* t = dynamic_cast<T*>(&o)) (t->*fn)();
+            if (T* t = ObjectCast<T>(&o)) (t->*fn)();
         });
     }
     /// A named method given as a function of the object (for overloaded or defaulted members).
     TypeBuilder& Method(const std::string& name, std::function<void(T&)> fn) {
         return PutMethod(name, [fn = std::move(fn)](Object& o) {
-            if (T* t = dynamic_cast<T*>(&o)) fn(*t);
+            if (T* t = ObjectCast<T>(&o)) fn(*t);
         });
     }
     /// A named method with one int parameter; call lists bind it with a fixed argument.
@@ -249,7 +250,7 @@ public:
     TypeBuilder& Method(const std::string& name, R (C::*fn)(int)) {
         static_assert(std::is_base_of_v<C, T>);
         return PutIntMethod(name, [fn](Object& o, int arg) {
-            if (T* t = dynamic_cast<T*>(&o)) (t->*fn)(arg);
+            if (T* t = ObjectCast<T>(&o)) (t->*fn)(arg);
         });
     }
 
@@ -321,7 +322,7 @@ TypeBuilder<T> TypeRegistry::Component(const std::string& name) {
     info.kind = Kind::Component;
     info.cppType = std::type_index(typeid(T));
     info.createComponent = [] { return std::unique_ptr<engine::Component>(std::make_unique<T>()); };
-    info.isInstance = [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
+    info.isInstance = [](const Object& o) { return ObjectCast<const T>(&o) != nullptr; };
     return TypeBuilder<T>(Register(std::move(info)));
 }
 
@@ -334,7 +335,7 @@ TypeBuilder<T> TypeRegistry::Asset(const std::string& name) {
     info.kind = Kind::DataAsset;
     info.cppType = std::type_index(typeid(T));
     info.createAsset = [] { return std::shared_ptr<DataAsset>(std::make_shared<T>()); };
-    info.isInstance = [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
+    info.isInstance = [](const Object& o) { return ObjectCast<const T>(&o) != nullptr; };
     return TypeBuilder<T>(Register(std::move(info)));
 }
 

@@ -20,10 +20,15 @@ struct PumpState {
     CURLM* multi = nullptr;
     std::vector<std::shared_ptr<WebRequest>> running;
 
-    PumpState() {
-        static std::once_flag once;
-        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        multi = curl_multi_init();
+    /// libcurl (and the TLS library under it) is set up for the first request sent: a run that
+    /// never sends one, such as a headless autoplay, does not pay for it.
+    CURLM* Multi() {
+        if (!multi) {
+            static std::once_flag once;
+            std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+            multi = curl_multi_init();
+        }
+        return multi;
     }
 };
 
@@ -168,7 +173,7 @@ bool WebRequests::Prepare(WebRequest& request, std::string& error) {
 void WebRequests::Start(std::shared_ptr<WebRequest> request) {
     PumpState& p = ThePump();
     std::string error;
-    if (!p.multi || !Prepare(*request, error)) {
+    if (!p.Multi() || !Prepare(*request, error)) {
         request->Finish(WebRequestResult::ConnectionError, 0, error.empty() ? "no transfer pump" : error);
         return;
     }

@@ -141,8 +141,29 @@ int PhysicsWorld2D::pendingChangeCount() const {
     return static_cast<int>(std::count_if(pending_.begin(), pending_.end(), [](PhysicsComponent2D* c) { return c != nullptr; }));
 }
 
-void PhysicsWorld2D::AddBody(Rigidbody2D* rb) { ListAdd(bodies_, rb, &Rigidbody2D::listIndex_); }
-void PhysicsWorld2D::RemoveBody(Rigidbody2D* rb) { ListRemove(bodies_, rb, &Rigidbody2D::listIndex_); }
+void PhysicsWorld2D::AddBody(Rigidbody2D* rb) {
+    if (rb->listIndex_ >= 0) return;
+    ListAdd(bodies_, rb, &Rigidbody2D::listIndex_);
+    bodyWrites_.push_back(0);
+    NoteBodyState(rb);
+}
+
+void PhysicsWorld2D::RemoveBody(Rigidbody2D* rb) {
+    // The flags follow the list's swap with the last entry.
+    const int i = rb->listIndex_;
+    if (i >= 0 && i < static_cast<int>(bodies_.size()) && bodies_[static_cast<std::size_t>(i)] == rb) {
+        bodyWrites_[static_cast<std::size_t>(i)] = bodyWrites_.back();
+        bodyWrites_.pop_back();
+    }
+    ListRemove(bodies_, rb, &Rigidbody2D::listIndex_);
+}
+
+void PhysicsWorld2D::NoteBodyState(Rigidbody2D* rb) {
+    const int i = rb->listIndex_;
+    if (i < 0 || i >= static_cast<int>(bodies_.size()) || bodies_[static_cast<std::size_t>(i)] != rb) return;
+    const b2Body* b = rb->body_;
+    bodyWrites_[static_cast<std::size_t>(i)] = b && b->IsEnabled() && b->GetType() != b2_staticBody ? 1 : 0;
+}
 void PhysicsWorld2D::AddCollider(Collider2D* c) { ListAdd(colliders_, c, &Collider2D::listIndex_); }
 
 void PhysicsWorld2D::RemoveCollider(Collider2D* c) {
@@ -311,14 +332,16 @@ void PhysicsWorld2D::MakeWaitingJoints() {
 
 void PhysicsWorld2D::PostStep() {
     bool movedParents = false;
-    for (std::size_t i = 0; i < bodies_.size(); ++i) movedParents |= bodies_[i]->WriteToTransform();
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        if (bodyWrites_[i]) movedParents |= bodies_[i]->WriteToTransform();
+    }
     // A body written before its parent body was moved again by the parent's write: write it
     // once more (nested bodies are rare; normally no moved body has children).
     for (int pass = 0; pass < 8 && movedParents; ++pass) {
         bool again = false;
-        for (Rigidbody2D* rb : bodies_) {
-            b2Body* b = rb->body_;
-            if (!b || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
+        for (std::size_t i = 0; i < bodies_.size(); ++i) {
+            if (!bodyWrites_[i]) continue;
+            Rigidbody2D* rb = bodies_[i];
             if (rb->transform()->changeStamp() != rb->seenStamp_) {
                 rb->WriteToTransform();
                 again = true;

@@ -98,6 +98,9 @@ public:
     ColliderShapeBuffer& shapeScratch() { return scratch_; }
     void AddBody(Rigidbody2D* rb);
     void RemoveBody(Rigidbody2D* rb);
+    /// The body of `rb` was made, enabled, disabled or changed type: whether the step writes its
+    /// pose back is kept beside the list of bodies.
+    void NoteBodyState(Rigidbody2D* rb);
     void AddCollider(Collider2D* c);
     void RemoveCollider(Collider2D* c);
     /// A "loose" collider is checked on its own each step (a static one, one on a child of its
@@ -151,6 +154,10 @@ private:
     std::vector<PhysicsComponent2D*> members_;
     std::vector<PhysicsComponent2D*> pending_;
     std::vector<Rigidbody2D*> bodies_;
+    // 1 where bodies_[i] has an enabled, non-static Box2D body: the write-back after the step
+    // skips the rest (the level maps that are not shown hold a thousand disabled pin bodies)
+    // without reading each one.
+    std::vector<std::uint8_t> bodyWrites_;
     std::vector<Collider2D*> colliders_;
     std::vector<Collider2D*> looseColliders_;
     std::vector<Joint2D*> liveJoints_;

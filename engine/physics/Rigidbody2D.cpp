@@ -127,6 +127,7 @@ void Rigidbody2D::ApplyBodyEnabled() {
         body_->SetAngularVelocity(0.0f);
     }
     body_->SetEnabled(want);
+    world()->NoteBodyState(this);
     for (Collider2D* c : attached_) world()->UpdateTreeMembership(c);
 }
 
@@ -317,6 +318,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     bodyType_ = type;
     if (!body_) return;
     body_->SetType(ToBox2D(type));
+    world()->NoteBodyState(this);
     ApplyMass();
     // Static bodies skip the lazy proxy update: bring the query trees up to date now.
     for (Collider2D* c : attached_) world()->TreeRefresh(c);

@@ -79,12 +79,27 @@ public:
     bool key(string_t& k) {
         Open& top = stack_.back();
         auto& members = Members(*top.value);
-        const auto [it, added] = top.index.try_emplace(k, members.size());
-        if (added) {
+        std::size_t at = members.size();
+        if (members.size() < kIndexFrom) {
+            // Most objects have a handful of members: a look through them beats a hash table.
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                if (members[i].first == k) {
+                    at = i;
+                    break;
+                }
+            }
+        } else {
+            if (top.index.empty()) {
+                for (std::size_t i = 0; i < members.size(); ++i) top.index.emplace(members[i].first, i);
+            }
+            const auto [it, added] = top.index.try_emplace(k, members.size());
+            at = it->second;
+        }
+        if (at == members.size()) {
             members.emplace_back(std::move(k), nullptr);
             slot_ = &members.back().second;
         } else {
-            slot_ = &members[it->second].second;
+            slot_ = &members[at].second;
             *slot_ = nullptr;  // the last value given wins, as the plain parse does
         }
         return true;
@@ -109,9 +124,11 @@ public:
     }
 
 private:
+    // Objects with this many members or more find their keys through Open::index.
+    static constexpr std::size_t kIndexFrom = 16;
     struct Open {
         Json* value;
-        std::unordered_map<std::string, std::size_t> index;  // objects only: key -> member position
+        std::unordered_map<std::string, std::size_t> index;  // wide objects only: key -> member position
     };
 
     // The member list of an object, as the plain vector under the ordered map (appending to it

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,7 +19,10 @@
 #include "engine/core/Debug.h"
 #include "engine/storage/Json.h"
 #include "engine/storage/SettingsStore.h"
+#include "game/framework/util/ExtensionMethod.h"
+#include "game/metagame/profile/FileSaveUtil.h"
 #include "game/metagame/profile/User.h"
+#include "game/metagame/profile/UserData.h"
 
 namespace {
 
@@ -42,6 +49,18 @@ protected:
         return cl;
     }
     static void Write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+    static std::string Read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    /// Every file of a folder and its text.
+    static std::map<std::string, std::string> Files(const fs::path& folder) {
+        std::map<std::string, std::string> out;
+        for (const auto& e : fs::directory_iterator(folder)) out[e.path().filename().string()] = Read(e.path());
+        return out;
+    }
 
     fs::path dataDir;
 };
@@ -131,6 +150,84 @@ TEST_F(RunOutcome, AutoplaySaysWhenAWinCouldNotBeSavedAndExitsWithAnError) {
     Moravel::Core::User::Unload();
     GameApp again(cl);
     EXPECT_EQ(again.Run(), 3);
+}
+
+TEST_F(RunOutcome, ALoneAutoplayProcessEndsWithEveryFileAsAnInProcessRunWritesIt) {
+    // The process ends without tearing the engine down; what it leaves must be what a run that
+    // tears everything down leaves: settings, profile, the sound and SDK logs, the log file.
+    const std::string args = " --level 2 --aim angle:0";
+    const fs::path alone = root / "alone";
+    const fs::path inProcess = root / "in-process";
+    fs::create_directories(alone);
+    fs::create_directories(inProcess);
+    const std::string command = std::string(PEGFALL_BINARY) + " autoplay" + args + " --data-dir " + alone.string() +
+                                " --log " + (root / "alone.log").string() + " --record " + (root / "alone.rec").string() +
+                                " > " + (root / "alone.out").string() + " 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    CommandLine cl = Line(true);
+    cl.dataDir = inProcess.string();
+    cl.level = 2;
+    cl.aim = "angle:0";
+    cl.logFile = (root / "in-process.log").string();
+    {
+        GameApp app(cl);
+        ASSERT_EQ(app.Run(), 0);
+    }
+
+    const auto a = Files(alone), b = Files(inProcess);
+    const std::string profileFile =
+        fs::path(Moravel::Core::FileSaveUtil::PathOf(Moravel::Core::UserData::kFileName, true)).filename().string();
+    ASSERT_TRUE(b.count(profileFile)) << profileFile;
+    ASSERT_FALSE(b.empty());
+    for (const auto& [name, text] : b) {
+        // (The process may have more: calls made once per process, such as an SDK's start, that
+        // an earlier run in this test process has made already.)
+        const auto it = a.find(name);
+        if (it == a.end()) {
+            ADD_FAILURE() << name << " is missing from the lone run's data folder";
+            continue;
+        }
+        if (name == profileFile) {
+            // The profile, with the times it was made and written.
+            auto fields = [](const std::string& file) {
+                const auto text = Moravel::Util::ExtensionMethod::DecodeFromBase64(file);
+                const auto json = engine::JsonParser::Parse(text.value_or(""), "profile");
+                engine::Json j = json.ok ? json.value : engine::Json();
+                if (j.is_object()) {
+                    j.erase("createTime");
+                    j.erase("updateTime");
+                }
+                return j;
+            };
+            EXPECT_TRUE(fields(text).is_object());
+            EXPECT_EQ(fields(it->second), fields(text));
+        } else if (name.rfind("sdk_", 0) == 0 || name.rfind("analytics_", 0) == 0) {
+            // Lines carry the wall-clock time: the same calls, line for line.
+            EXPECT_EQ(std::count(it->second.begin(), it->second.end(), '\n'), std::count(text.begin(), text.end(), '\n'))
+                << name;
+        } else {
+            EXPECT_EQ(it->second, text) << name;
+        }
+    }
+    // The log without the renderer's set-up line (said before the app filters the log).
+    auto played = [](std::string log) {
+        std::string out;
+        std::istringstream lines(log);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("[RenderSystem]", 0) != 0) out += line + "\n";
+        }
+        return out;
+    };
+    EXPECT_NE(played(Read(root / "alone.log")).find("Level Clear 2"), std::string::npos);
+    EXPECT_EQ(played(Read(root / "alone.log")), played(Read(root / "in-process.log")));
+    const std::string out = Read(root / "alone.out");
+    const auto result = engine::JsonParser::Parse(out.substr(out.rfind('{')), "stdout");
+    ASSERT_TRUE(result.ok) << out;
+    EXPECT_EQ(result.value["outcome"], "success");
+    const auto record = engine::JsonParser::ParseFile((root / "alone.rec").string());
+    ASSERT_TRUE(record.ok) << record.error;
+    EXPECT_EQ(record.value["hash"], result.value["stateHash"]);
 }
 
 }  // namespace

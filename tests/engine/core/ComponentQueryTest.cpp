@@ -21,6 +21,16 @@ public:
     explicit SpecialMarker(std::string t = "") : Marker(std::move(t)) {}
 };
 class Other : public Component {};
+// A final type whose Component part does not sit at the start of the object: a lookup of it
+// compares the dynamic type and must still hand back the right address.
+struct Counted {
+    virtual ~Counted() = default;
+    int count = 7;
+};
+class FinalMarker final : public Counted, public Marker {
+public:
+    explicit FinalMarker(std::string t = "") : Marker(std::move(t)) {}
+};
 
 // Root(Other) -> Mid(Marker "mid") -> { Leaf(SpecialMarker "leaf"), Off [inactive](Marker "off") }
 class ComponentQueryTest : public ::testing::Test {
@@ -58,6 +68,24 @@ TEST_F(ComponentQueryTest, GetComponentMatchesDerivedTypes) {
     EXPECT_EQ(mid->GetComponent<SpecialMarker>(), nullptr);
     EXPECT_EQ(root->GetComponent<Marker>(), nullptr);
     EXPECT_EQ(root->GetComponent<Transform>(), root->transform());
+}
+
+TEST_F(ComponentQueryTest, AFinalTypeIsFoundExactlyAsACastFindsIt) {
+    GameObject* both = GameObject::Create("Both");
+    both->AddComponent<Marker>("plain");
+    auto* fin = both->AddComponent<FinalMarker>("final");
+    EXPECT_EQ(both->GetComponent<FinalMarker>(), fin);
+    EXPECT_EQ(both->GetComponent<FinalMarker>()->count, 7);
+    EXPECT_EQ(TagOf(both->GetComponent<FinalMarker>()), "final");
+    EXPECT_THAT(Tags(both->GetComponents<Marker>()), ElementsAre("plain", "final"));
+    ASSERT_EQ(both->GetComponents<FinalMarker>().size(), 1u);
+    EXPECT_EQ(leaf->GetComponent<FinalMarker>(), nullptr) << "another type derived from the same base";
+    EXPECT_EQ(root->GetComponent<FinalMarker>(), nullptr);
+    for (const auto& c : both->components()) {
+        EXPECT_EQ(ObjectCast<FinalMarker>(c.get()), dynamic_cast<FinalMarker*>(c.get()));
+        EXPECT_EQ(ObjectCast<const Marker>(static_cast<const Component*>(c.get())), dynamic_cast<const Marker*>(c.get()));
+    }
+    EXPECT_EQ(ObjectCast<FinalMarker>(static_cast<Component*>(nullptr)), nullptr);
 }
 
 TEST_F(ComponentQueryTest, GetComponentInChildren) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/physics/DistanceJoint2D.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
 namespace physicstest {
@@ -195,6 +196,39 @@ TEST_F(RigidbodyTest, DestroyingObjectsRemovesTheirBodies) {
     Steps(10);
     EXPECT_EQ(Vector2(b->transform()->position()), at) << "a lone collider is static";
     EXPECT_EQ(Physics2D::OverlapPoint(at), col);
+}
+
+TEST_F(RigidbodyTest, TransformsFollowTheirBodiesAfterTheBodyListChanges) {
+    // The write-back after the step skips disabled and static bodies by flags kept beside the
+    // body list; they must follow every change of a body and every reshuffle of the list.
+    GameObject* gone = Ball({-2.0f, 0.0f}, 0.15f, "Gone");
+    GameObject* paused = Ball({0.0f, 0.0f}, 0.15f, "Paused");
+    GameObject* fixed = Ball({2.0f, 0.0f}, 0.15f, "Fixed");
+    GameObject* last = Ball({4.0f, 0.0f}, 0.15f, "Last");
+    // A joint that reaches a body on an inactive object has that body made, disabled.
+    GameObject* late = GameObject::Create("Late");
+    late->transform()->SetPosition({6.0f, 0.0f});
+    late->SetActive(false);
+    late->AddComponent<Rigidbody2D>();
+    late->AddComponent<CircleCollider2D>()->SetRadius(0.15f);
+    GameObject* holder = Ball({7.0f, 0.0f}, 0.15f, "Holder");
+    holder->AddComponent<DistanceJoint2D>()->SetConnectedBody(late->GetComponent<Rigidbody2D>());
+    Steps(1);
+    gone->SetActive(false);
+    fixed->GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static);
+    Steps(1);
+    Destroy(gone);  // the last body takes its place in the list
+    paused->SetActive(false);
+    Steps(3);
+    paused->SetActive(true);
+    late->SetActive(true);
+    fixed->GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Dynamic);
+    Steps(5);
+    for (GameObject* go : {paused, fixed, last, late, holder}) {
+        const Rigidbody2D* rb = go->GetComponent<Rigidbody2D>();
+        EXPECT_LT(rb->position().y, -0.001f) << go->name << " falls";
+        EXPECT_EQ(Vector2(go->transform()->position()), rb->position()) << go->name;
+    }
 }
 
 TEST_F(RigidbodyTest, ACollidersOnAChildMovesWithTheParentBody) {

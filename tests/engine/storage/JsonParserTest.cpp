@@ -65,6 +65,25 @@ TEST(JsonParser, KeepsMemberOrderAndTheLastValueOfARepeatedKeyAtItsFirstPlace) {
     EXPECT_EQ(DumpJson(r.value), R"({"b":3,"a":{"x":[1,2,{"y":null}]},"c":"t"})");
 }
 
+TEST(JsonParser, ARepeatedKeyKeepsItsFirstPlaceInObjectsOfEveryWidth) {
+    // Narrow objects look through their members for a repeat, wide ones through an index made
+    // once they grow: both must give the last value at the first place, around the change too.
+    for (const int width : {1, 2, 15, 16, 17, 40}) {
+        std::string text = "{";
+        for (int i = 0; i < width; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+        text += ",\"k0\":-1,\"k" + std::to_string(width - 1) + "\":-2,\"new\":true,\"k0\":-3}";
+        const auto r = JsonParser::Parse(text, "t");
+        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_EQ(r.value.size(), static_cast<std::size_t>(width + 1)) << "width " << width;
+        auto it = r.value.begin();
+        for (int i = 0; i < width; ++i, ++it) EXPECT_EQ(it.key(), "k" + std::to_string(i)) << "width " << width;
+        EXPECT_EQ(it.key(), "new");
+        EXPECT_EQ(r.value["k0"], -3) << "width " << width;
+        if (width > 1) EXPECT_EQ(r.value["k" + std::to_string(width - 1)], -2) << "width " << width;
+        if (width > 2) EXPECT_EQ(r.value["k1"], 1) << "width " << width;
+    }
+}
+
 TEST(JsonParser, AWideObjectParsesWholeWithEveryKeyFindable) {
     // 200,000 members in one object: the ordered DOM's own insert would search the members
     // already there for each new one.
