@@ -79,8 +79,12 @@ TEST(JsonParser, ARepeatedKeyKeepsItsFirstPlaceInObjectsOfEveryWidth) {
         for (int i = 0; i < width; ++i, ++it) EXPECT_EQ(it.key(), "k" + std::to_string(i)) << "width " << width;
         EXPECT_EQ(it.key(), "new");
         EXPECT_EQ(r.value["k0"], -3) << "width " << width;
-        if (width > 1) EXPECT_EQ(r.value["k" + std::to_string(width - 1)], -2) << "width " << width;
-        if (width > 2) EXPECT_EQ(r.value["k1"], 1) << "width " << width;
+        if (width > 1) {
+            EXPECT_EQ(r.value["k" + std::to_string(width - 1)], -2) << "width " << width;
+        }
+        if (width > 2) {
+            EXPECT_EQ(r.value["k1"], 1) << "width " << width;
+        }
     }
 }
 
