@@ -33,8 +33,15 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    physicsHooks_ = static_cast<std::uint8_t>(physicsHooks_ | raw->physicsHooks());
     if (Engine* e = Engine::Current()) e->OnComponentAdded(raw);
     return raw;
+}
+
+void GameObject::RefreshPhysicsHooks() {
+    std::uint8_t hooks = 0;
+    for (const auto& c : components_) hooks = static_cast<std::uint8_t>(hooks | c->physicsHooks());
+    physicsHooks_ = hooks;
 }
 
 void GameObject::SetActive(bool value) {

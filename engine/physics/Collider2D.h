@@ -56,7 +56,8 @@ public:
     bool onBodyObject() const { return onBodyObject_; }
 
 protected:
-    Collider2D() = default;
+    // Colliders report contacts to the components beside them and never listen themselves.
+    Collider2D() { DeclareNoPhysicsHooks(); }
     /// Checks the authored shape data; on failure writes what is wrong into `error`.
     virtual bool ValidateShape(std::string& error) const = 0;
     /// Appends this collider's Box2D shapes for `frame` (body space). Pieces made too small by

@@ -345,23 +345,24 @@ void PhysicsWorld2D::CheckJointBreaks(float dt) {
 
 namespace {
 
-// Sends `hook` to every component of the object of `c` and, when its body lives on another
-// object, of that object too. Inactive or dying objects get nothing; disabled components do.
+// Sends `hook` (the physics hook numbered `hookId`) to every component of the object of `c`
+// and, when its body lives on another object, of that object too. Inactive or dying objects get
+// nothing; disabled components do. Components known to lack the hook (its empty default ran
+// once) are skipped, and so are objects with no such component: calling them would do nothing.
 // `alive()` tells whether both colliders still exist; it is asked before every call because a
 // callback may destroy either object at once.
 template <class Alive, class F>
-void SendToColliderObjects(Collider2D* c, Alive&& alive, F&& hook) {
+void SendToColliderObjects(Collider2D* c, int hookId, Alive&& alive, F&& hook) {
     Rigidbody2D* rb = c->attachedRigidbody();
     GameObject* objects[2] = {c->gameObject(), nullptr};
     if (rb && !c->onBodyObject()) objects[1] = rb->gameObject();
     for (GameObject* go : objects) {
-        if (!go || !alive() || go->destroying() || !go->activeInHierarchy()) continue;
-        const Component* skipTransform = go->transform();
+        if (!go || !go->MayHavePhysicsHook(hookId) || !alive() || go->destroying() || !go->activeInHierarchy()) continue;
         for (std::size_t i = 0; i < go->components().size(); ++i) {
             if (!alive()) return;
             Component* comp = go->components()[i].get();
-            // The transform, the collider and its body never listen: spare the calls.
-            if (comp == skipTransform || comp == c || comp == rb || comp->destroying()) continue;
+            // The transform, the collider and its body never listen (they declare so).
+            if (!comp->MayHavePhysicsHook(hookId) || comp->destroying()) continue;
             hook(*comp);
         }
     }
@@ -410,32 +411,49 @@ void PhysicsWorld2D::DeliverPair(int index) {
     };
     if (sensor) {
         if (touching) {
-            SendToColliderObjects(a, alive, [&](Component& c) { c.OnTriggerEnter2D(b); });
-            if (alive()) SendToColliderObjects(b, alive, [&](Component& c) { c.OnTriggerEnter2D(a); });
+            SendToColliderObjects(a, Component::kTriggerEnter2DHook, alive, [&](Component& c) { c.OnTriggerEnter2D(b); });
+            if (alive()) {
+                SendToColliderObjects(b, Component::kTriggerEnter2DHook, alive, [&](Component& c) { c.OnTriggerEnter2D(a); });
+            }
         } else {
-            SendToColliderObjects(a, alive, [&](Component& c) { c.OnTriggerExit2D(b); });
-            if (alive()) SendToColliderObjects(b, alive, [&](Component& c) { c.OnTriggerExit2D(a); });
+            SendToColliderObjects(a, Component::kTriggerExit2DHook, alive, [&](Component& c) { c.OnTriggerExit2D(b); });
+            if (alive()) {
+                SendToColliderObjects(b, Component::kTriggerExit2DHook, alive, [&](Component& c) { c.OnTriggerExit2D(a); });
+            }
         }
         return;
     }
     const ContactPair2D::Snapshot* s = touching ? &snap : nullptr;
-    const Collision2D forA = MakeCollision(a, b, s, true);
-    if (touching) Physics2D::NotifyCollisionBegan(forA);
+    const int hookId = touching ? Component::kCollisionEnter2DHook : Component::kCollisionExit2DHook;
+    // Each side's record is made when first needed: nothing runs between here and then that
+    // could change what it holds, and most contacts have no listener at all.
+    Collision2D forA, forB;
+    bool madeA = false, madeB = false;
+    auto recordForA = [&]() -> const Collision2D& {
+        if (!madeA) forA = MakeCollision(a, b, s, true);
+        madeA = true;
+        return forA;
+    };
+    if (touching && Physics2D::HasCollisionObservers()) Physics2D::NotifyCollisionBegan(recordForA());
     if (!alive()) return;
-    SendToColliderObjects(a, alive, [&](Component& c) {
+    SendToColliderObjects(a, hookId, alive, [&](Component& c) {
         if (touching) {
-            c.OnCollisionEnter2D(forA);
+            c.OnCollisionEnter2D(recordForA());
         } else {
-            c.OnCollisionExit2D(forA);
+            c.OnCollisionExit2D(recordForA());
         }
     });
     if (!alive()) return;
-    const Collision2D forB = MakeCollision(b, a, s, false);
-    SendToColliderObjects(b, alive, [&](Component& c) {
+    auto recordForB = [&]() -> const Collision2D& {
+        if (!madeB) forB = MakeCollision(b, a, s, false);
+        madeB = true;
+        return forB;
+    };
+    SendToColliderObjects(b, hookId, alive, [&](Component& c) {
         if (touching) {
-            c.OnCollisionEnter2D(forB);
+            c.OnCollisionEnter2D(recordForB());
         } else {
-            c.OnCollisionExit2D(forB);
+            c.OnCollisionExit2D(recordForB());
         }
     });
 }
@@ -453,10 +471,10 @@ void PhysicsWorld2D::Deliver() {
         // A joint that is freed is cleared from this list (ForgetJoint).
         auto alive = [&] { return deliveryBreaks_[i] == j; };
         GameObject* go = j->gameObject();
-        if (go && !go->destroying()) {
+        if (go && !go->destroying() && go->MayHavePhysicsHook(Component::kJointBreak2DHook)) {
             for (std::size_t k = 0; k < go->components().size() && alive(); ++k) {
                 Component* comp = go->components()[k].get();
-                if (!comp->destroying()) comp->OnJointBreak2D(j);
+                if (!comp->destroying() && comp->MayHavePhysicsHook(Component::kJointBreak2DHook)) comp->OnJointBreak2D(j);
             }
         }
         if (alive()) Destroy(j);  // a broken joint is gone for good

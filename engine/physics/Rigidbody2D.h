@@ -28,7 +28,7 @@ class PhysicsWorld2D;
 /// set before the body exists (it is applied when the body is made) and changed at any time.
 class Rigidbody2D final : public PhysicsComponent2D {
 public:
-    Rigidbody2D() = default;
+    Rigidbody2D() { DeclareNoPhysicsHooks(); }
     ~Rigidbody2D() override;
     std::string TypeName() const override { return "Rigidbody2D"; }
 
