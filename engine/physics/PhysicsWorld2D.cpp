@@ -141,8 +141,36 @@ int PhysicsWorld2D::pendingChangeCount() const {
     return static_cast<int>(std::count_if(pending_.begin(), pending_.end(), [](PhysicsComponent2D* c) { return c != nullptr; }));
 }
 
-void PhysicsWorld2D::AddBody(Rigidbody2D* rb) { ListAdd(bodies_, rb, &Rigidbody2D::listIndex_); }
-void PhysicsWorld2D::RemoveBody(Rigidbody2D* rb) { ListRemove(bodies_, rb, &Rigidbody2D::listIndex_); }
+void PhysicsWorld2D::AddBody(Rigidbody2D* rb) {
+    ListAdd(bodies_, rb, &Rigidbody2D::listIndex_);
+    if (rb->stepIndex_ >= 0) return;
+    rb->stepIndex_ = static_cast<int>(stepBodies_.size());
+    StepBody s;
+    s.rb = rb;
+    s.body = rb->body_;
+    stepBodies_.push_back(s);
+}
+
+void PhysicsWorld2D::RemoveBody(Rigidbody2D* rb) {
+    ListRemove(bodies_, rb, &Rigidbody2D::listIndex_);
+    const int i = rb->stepIndex_;
+    if (i >= 0 && i < static_cast<int>(stepBodies_.size()) && stepBodies_[static_cast<std::size_t>(i)].rb == rb) {
+        stepBodies_[static_cast<std::size_t>(i)] = StepBody{};
+        ++stepHoles_;
+    }
+    rb->stepIndex_ = -1;
+}
+
+void PhysicsWorld2D::CompactStepBodies() {
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < stepBodies_.size(); ++r) {
+        if (!stepBodies_[r].rb) continue;
+        stepBodies_[r].rb->stepIndex_ = static_cast<int>(w);
+        stepBodies_[w++] = stepBodies_[r];
+    }
+    stepBodies_.resize(w);
+    stepHoles_ = 0;
+}
 void PhysicsWorld2D::AddCollider(Collider2D* c) { ListAdd(colliders_, c, &Collider2D::listIndex_); }
 
 void PhysicsWorld2D::RemoveCollider(Collider2D* c) {
@@ -277,11 +305,10 @@ void PhysicsWorld2D::Step(float dt) {
     FlushPending();
     PreStep();
     MakeWaitingJoints();
-    sweeps_->BeginStep();
+    RecordStarts();
     world_->Step(dt, Physics2D::velocityIterations, Physics2D::positionIterations);
-    sweeps_->EndStep(dt);
     ++stepCount_;
-    PostStep();
+    PostStep(dt);
     CheckJointBreaks(dt);
     Deliver();
 }
@@ -309,9 +336,31 @@ void PhysicsWorld2D::MakeWaitingJoints() {
     }
 }
 
-void PhysicsWorld2D::PostStep() {
+void PhysicsWorld2D::RecordStarts() {
+    if (stepHoles_ > 0) CompactStepBodies();
+    bool bullet = false;
+    for (StepBody& s : stepBodies_) {
+        const b2Body* b = s.body;
+        s.swept = b->GetType() == b2_dynamicBody && b->IsEnabled();
+        if (!s.swept) continue;
+        if (b->IsBullet() && b->IsAwake()) bullet = true;
+        s.startCenter = b->GetWorldCenter();
+        s.startAngle = b->GetAngle();
+    }
+    // While a bullet is awake Box2D's own pass sweeps every body in the step instead.
+    sweeps_->UseBox2DPass(bullet);
+}
+
+void PhysicsWorld2D::PostStep(float dt) {
+    const bool sweep = !sweeps_->box2dPass();
     bool movedParents = false;
-    for (std::size_t i = 0; i < bodies_.size(); ++i) movedParents |= bodies_[i]->WriteToTransform();
+    // From the back: the sweep's put-backs reach Box2D's broad-phase in its body-list order.
+    for (std::size_t i = stepBodies_.size(); i-- > 0;) {
+        const StepBody& s = stepBodies_[i];
+        if (!s.rb) continue;
+        if (sweep && s.swept) sweeps_->Settle(s.body, s.startCenter, s.startAngle, dt);
+        movedParents |= s.rb->WriteToTransform();
+    }
     // A body written before its parent body was moved again by the parent's write: write it
     // once more (nested bodies are rare; normally no moved body has children).
     for (int pass = 0; pass < 8 && movedParents; ++pass) {

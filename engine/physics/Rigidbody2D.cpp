@@ -41,6 +41,7 @@ void Rigidbody2D::OnWorldGone() {
     body_ = nullptr;
     attached_.clear();
     listIndex_ = -1;
+    stepIndex_ = -1;
 }
 
 bool Rigidbody2D::bodyEnabledWanted() const { return simulated_ && WantsToExist(); }

@@ -155,6 +155,7 @@ private:
     uint64_t seenStamp_ = ~uint64_t{0};
     int layer_ = -1;  // the object's layer as last seen
     int listIndex_ = -1;
+    int stepIndex_ = -1;  // in the world's per-step list
     bool poseErrorLogged_ = false;
 };
 
