@@ -37,6 +37,10 @@ public:
     /// Whether some component of this object may have the physics hook `hook`
     /// (Component::kTriggerEnter2DHook...): the physics delivery skips objects that have none.
     bool MayHavePhysicsHook(int hook) const { return ((physicsHooks_ >> hook) & 1u) != 0; }
+    std::uint8_t physicsHooks() const { return physicsHooks_; }
+    /// Changes whenever some object's physicsHooks() changes: lets a holder of the hooks of a
+    /// few objects keep them without asking the objects again.
+    static std::uint64_t physicsHooksEpoch() { return physicsHooksEpoch_; }
 
     /// Adds a component of type T constructed from args; Awake/OnEnable run at once when the
     /// object is active (unless the engine is loading a batch, see Engine::AwakeBatch).
@@ -135,6 +139,7 @@ private:
     bool activeInHierarchy_ = true;
     bool destroying_ = false;
     std::uint8_t physicsHooks_ = 0;  // union of the components' physicsHooks()
+    static inline std::uint64_t physicsHooksEpoch_ = 1;
 };
 
 template <class T>

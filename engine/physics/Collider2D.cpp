@@ -133,6 +133,20 @@ bool Collider2D::OverlapPoint(Vector2 point) const {
     return false;
 }
 
+std::uint8_t Collider2D::listenerHooks() const {
+    const std::uint64_t epoch = GameObject::physicsHooksEpoch();
+    if (hooksEpoch_ == epoch && hooksRb_ == attachedRb_ && hooksOnBody_ == onBodyObject_) return hooks_;
+    std::uint8_t hooks = gameObject() ? gameObject()->physicsHooks() : std::uint8_t{0};
+    if (attachedRb_ && !onBodyObject_ && attachedRb_->gameObject()) {
+        hooks = static_cast<std::uint8_t>(hooks | attachedRb_->gameObject()->physicsHooks());
+    }
+    hooksEpoch_ = epoch;
+    hooksRb_ = attachedRb_;
+    hooksOnBody_ = onBodyObject_;
+    hooks_ = hooks;
+    return hooks;
+}
+
 bool Collider2D::IsTouching(const Collider2D* other) const {
     PhysicsWorld2D* w = world();
     return w && other && other != this && w->IsTouching(this, other);

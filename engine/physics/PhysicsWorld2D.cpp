@@ -402,6 +402,7 @@ namespace {
 // callback may destroy either object at once.
 template <class Alive, class F>
 void SendToColliderObjects(Collider2D* c, int hookId, Alive&& alive, F&& hook) {
+    if (((c->listenerHooks() >> hookId) & 1u) == 0) return;
     Rigidbody2D* rb = c->attachedRigidbody();
     GameObject* objects[2] = {c->gameObject(), nullptr};
     if (rb && !c->onBodyObject()) objects[1] = rb->gameObject();

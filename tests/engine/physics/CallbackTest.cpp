@@ -259,5 +259,31 @@ TEST_F(CallbackTest, EachListenerHearsEveryEventOnceInOrderWhileObjectsWithoutHo
     EXPECT_EQ(landing->landings.size(), 2u);
 }
 
+TEST_F(CallbackTest, AColliderOnAChildReportsToTheObjectOfItsBodyToo) {
+    GameObject* floor = Box({0, -0.5f}, {6, 1}, false, 0, "Floor");
+    GameObject* cart = Make("Cart", {0.0f, 2.0f});
+    cart->AddComponent<Rigidbody2D>();
+    auto* cartLog = cart->AddComponent<ContactLog>();
+    GameObject* wheel = Make("Wheel", {0.0f, 2.0f});
+    wheel->transform()->SetParent(cart->transform());
+    auto* circle = wheel->AddComponent<CircleCollider2D>();
+    circle->SetRadius(0.2f);
+    cart->AddComponent<Silent>();
+    Steps(60);  // lands and rests
+    ASSERT_EQ(circle->attachedRigidbody(), cart->GetComponent<Rigidbody2D>());
+    ASSERT_EQ(cartLog->collisionEnters.size(), 1u) << "the body's object hears its child's contact";
+    EXPECT_EQ(cartLog->collisionEnters[0].collider, floor->GetComponent<BoxCollider2D>());
+    EXPECT_EQ(cartLog->collisionEnters[0].otherCollider, circle);
+
+    // A listener that comes to the child later hears the next landing, and so does the body's.
+    auto* wheelLog = wheel->AddComponent<ContactLog>();
+    cart->GetComponent<Rigidbody2D>()->SetVelocity({0.0f, 6.0f});
+    Steps(90);
+    EXPECT_EQ(wheelLog->collisionExits.size(), 1u);
+    EXPECT_EQ(wheelLog->collisionEnters.size(), 1u);
+    EXPECT_EQ(cartLog->collisionExits.size(), 1u);
+    EXPECT_EQ(cartLog->collisionEnters.size(), 2u);
+}
+
 }  // namespace
 }  // namespace physicstest
