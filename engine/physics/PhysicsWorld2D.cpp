@@ -545,10 +545,39 @@ uint32_t PhysicsWorld2D::QueryLayers(uint32_t layerMask, bool hitTriggers, bool&
 
 namespace {
 
+// A segment's length and direction, worked out only when asked for: most casts of a step
+// (short sweeps that meet nothing) need neither.
+struct LazySegment {
+    b2Vec2 d{0, 0};
+    float lengthSquared = 0.0f;
+    float length_ = -1.0f;
+    b2Vec2 dir_{0, 0};
+    bool dirMade = false;
+
+    explicit LazySegment(b2Vec2 delta) : d(delta), lengthSquared(delta.x * delta.x + delta.y * delta.y) {}
+    float length() {
+        if (length_ < 0.0f) length_ = std::sqrt(lengthSquared);
+        return length_;
+    }
+    /// length() > b2_epsilon, without the root when the answer is plain.
+    bool longerThanEpsilon() {
+        constexpr float kSurelyLonger = 4.0f * b2_epsilon * b2_epsilon;  // its root is 2 epsilon
+        return lengthSquared >= kSurelyLonger || length() > b2_epsilon;
+    }
+    b2Vec2 dir() {
+        if (!dirMade) {
+            const float len = length();
+            if (len > 0.0f) dir_ = (1.0f / len) * d;
+            dirMade = true;
+        }
+        return dir_;
+    }
+};
+
 // Nearest hit of a segment in one tree (b2DynamicTree::RayCast callback).
 struct NearestRayCast {
     const LayerQueryTree* tree = nullptr;
-    b2Vec2 dir{0, 0};
+    LazySegment* segment = nullptr;
     bool startInside = true;
     Collider2D* best = nullptr;
     float fraction = 1.0f;
@@ -559,7 +588,7 @@ struct NearestRayCast {
         if (startInside && f->TestPoint(input.p1)) {
             best = ColliderOf(f);
             fraction = 0.0f;
-            normal = -dir;
+            normal = -segment->dir();
             return 0.0f;  // nothing can be nearer
         }
         b2RayCastOutput out;
@@ -707,15 +736,16 @@ RaycastHit2D PhysicsWorld2D::Linecast(Vector2 start, Vector2 end, uint32_t layer
     if (!layers) return hit;
     const b2Vec2 p1(start.x, start.y), p2(end.x, end.y);
     const b2Vec2 d = p2 - p1;
-    const float length = d.Length();
+    LazySegment segment(d);
     NearestRayCast cast;
+    cast.segment = &segment;
     cast.startInside = startInColliders;
-    if (length > 0.0f) cast.dir = (1.0f / length) * d;
+    const bool isLong = segment.longerThanEpsilon();
     auto search = [&](LayerQueryTree& t) {
         if (t.empty() || (cast.best && cast.fraction == 0.0f)) return;
         t.SyncMoving(stepCount_);
         cast.tree = &t;
-        if (length > b2_epsilon) {
+        if (isLong) {
             b2RayCastInput in;
             in.p1 = p1;
             in.p2 = p2;
@@ -741,7 +771,7 @@ RaycastHit2D PhysicsWorld2D::Linecast(Vector2 start, Vector2 end, uint32_t layer
     if (!cast.best) return hit;
     hit.collider = cast.best;
     hit.fraction = cast.fraction;
-    hit.distance = cast.fraction * length;
+    hit.distance = cast.fraction * segment.length();
     const b2Vec2 at = p1 + cast.fraction * d;
     hit.point = {at.x, at.y};
     hit.normal = {cast.normal.x, cast.normal.y};
