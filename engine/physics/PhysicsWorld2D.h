@@ -28,6 +28,7 @@ class IPhysicsDebugDraw;
 class Joint2D;
 class PhysicsComponent2D;
 class Rigidbody2D;
+class Transform;
 
 /// The physics world of one running game: a Box2D world stepped at the fixed step, plus the
 /// per-layer query trees and the callback delivery. Game code reaches it through Physics2D.
@@ -163,6 +164,7 @@ private:
     struct StepBody {
         Rigidbody2D* rb = nullptr;
         b2Body* body = nullptr;
+        Transform* transform = nullptr;  // the body's object's
         b2Vec2 startCenter{0, 0};
         float startAngle = 0.0f;
         bool swept = false;  // a dynamic body in the world when the step began

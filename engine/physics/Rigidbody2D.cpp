@@ -252,11 +252,10 @@ Quaternion PlanarRotation(const b2Rot& r) {
 
 }  // namespace
 
-bool Rigidbody2D::WriteToTransform() {
+bool Rigidbody2D::WriteToTransform(Transform* t) {
     if (!body_ || body_->GetType() == b2_staticBody || !body_->IsEnabled()) return false;
     const b2Transform& xf = body_->GetTransform();
     const float a = body_->GetAngle();
-    Transform* t = cachedTransform();
     const bool forced = t->changeStamp() != seenStamp_;  // an ancestor's write moved it
     const bool moved = forced || xf.p.x != lastPos_.x || xf.p.y != lastPos_.y;
     const bool turned = forced || a != lastAngle_;

@@ -123,9 +123,9 @@ private:
     void PreStepSync();
     /// Teleports the body when someone moved the transform.
     void SyncFromTransform();
-    /// End of each step: writes a moved body's pose into the transform. Returns whether it
-    /// moved a transform that has children.
-    bool WriteToTransform();
+    /// End of each step: writes a moved body's pose into the transform `t` (its object's).
+    /// Returns whether it moved a transform that has children.
+    bool WriteToTransform(Transform* t);
     void TeleportBody(b2Vec2 p, float angle);
     bool bodyEnabledWanted() const;
 
@@ -148,8 +148,8 @@ private:
     float pendingAngularImpulse_ = 0.0f;
     float pendingTorque_ = 0.0f;
 
-    b2Body* body_ = nullptr;
-    std::vector<Collider2D*> attached_;
+    // What every step reads, kept on one cache line.
+    alignas(64) b2Body* body_ = nullptr;
     b2Vec2 lastPos_{0, 0};
     float lastAngle_ = 0.0f;
     uint64_t seenStamp_ = ~uint64_t{0};
@@ -157,6 +157,7 @@ private:
     int listIndex_ = -1;
     int stepIndex_ = -1;  // in the world's per-step list
     bool poseErrorLogged_ = false;
+    std::vector<Collider2D*> attached_;
 };
 
 }  // namespace engine
