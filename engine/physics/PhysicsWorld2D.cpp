@@ -148,6 +148,7 @@ void PhysicsWorld2D::AddBody(Rigidbody2D* rb) {
     StepBody s;
     s.rb = rb;
     s.body = rb->body_;
+    s.transform = rb->cachedTransform();
     stepBodies_.push_back(s);
 }
 
@@ -359,7 +360,7 @@ void PhysicsWorld2D::PostStep(float dt) {
         const StepBody& s = stepBodies_[i];
         if (!s.rb) continue;
         if (sweep && s.swept) sweeps_->Settle(s.body, s.startCenter, s.startAngle, dt);
-        movedParents |= s.rb->WriteToTransform();
+        movedParents |= s.rb->WriteToTransform(s.transform);
     }
     // A body written before its parent body was moved again by the parent's write: write it
     // once more (nested bodies are rare; normally no moved body has children).
@@ -369,7 +370,7 @@ void PhysicsWorld2D::PostStep(float dt) {
             b2Body* b = rb->body_;
             if (!b || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
             if (rb->transform()->changeStamp() != rb->seenStamp_) {
-                rb->WriteToTransform();
+                rb->WriteToTransform(rb->cachedTransform());
                 again = true;
             }
         }
