@@ -38,6 +38,7 @@ void Collider2D::OnWorldGone() {
     pairs_.clear();
     attachedRb_ = nullptr;
     onBodyObject_ = false;
+    hooksEpoch_ = 0;
     ownBody_ = nullptr;
     body_ = nullptr;
     listIndex_ = -1;
@@ -170,6 +171,7 @@ void Collider2D::Reconcile() {
         if (rb) {
             DestroyOwnBody();
             attachedRb_ = rb;
+            hooksEpoch_ = 0;
             rb->Attach(this);
         }
         body_ = target;
@@ -183,6 +185,7 @@ void Collider2D::UpdateLooseness() {
     // A collider on its body's own object is checked through the body, which already watches
     // that transform and layer.
     onBodyObject_ = attachedRb_ && attachedRb_->gameObject() == gameObject();
+    hooksEpoch_ = 0;
     world()->SetLoose(this, !(onBodyObject_ && body_));
 }
 
@@ -240,6 +243,7 @@ void Collider2D::DetachFromRigidbody() {
     attachedRb_->Detach(this);
     attachedRb_ = nullptr;
     onBodyObject_ = false;
+    hooksEpoch_ = 0;
     if (body_ && body_ != ownBody_) body_ = nullptr;
 }
 

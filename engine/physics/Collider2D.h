@@ -105,7 +105,9 @@ private:
     PhysicsMaterial2D material_{};
 
     Rigidbody2D* attachedRb_ = nullptr;
-    // listenerHooks() as last worked out, and for which body and epoch.
+    // listenerHooks() as last worked out, and for which body and epoch (0: to be worked out;
+    // set so whenever the collider's body changes, so that a new body at an old address is
+    // not mistaken for the old one).
     mutable std::uint64_t hooksEpoch_ = 0;
     mutable const Rigidbody2D* hooksRb_ = nullptr;
     mutable std::uint8_t hooks_ = 0;

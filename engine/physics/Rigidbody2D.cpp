@@ -149,6 +149,7 @@ void Rigidbody2D::DestroyBody() {
         c->DestroyFixtures();
         c->attachedRb_ = nullptr;
         c->onBodyObject_ = false;
+        c->hooksEpoch_ = 0;
         c->body_ = nullptr;
         c->shapeDirty_ = true;
     }
