@@ -40,6 +40,19 @@ void Component::FixedUpdate() { MarkHookMissing(Engine::kFixedUpdateHook); }
 void Component::Update() { MarkHookMissing(Engine::kUpdateHook); }
 void Component::LateUpdate() { MarkHookMissing(Engine::kLateUpdateHook); }
 
+void Component::OnTriggerEnter2D(Collider2D* /*other*/) { MarkPhysicsHookMissing(kTriggerEnter2DHook); }
+void Component::OnTriggerExit2D(Collider2D* /*other*/) { MarkPhysicsHookMissing(kTriggerExit2DHook); }
+void Component::OnCollisionEnter2D(const Collision2D& /*collision*/) { MarkPhysicsHookMissing(kCollisionEnter2DHook); }
+void Component::OnCollisionExit2D(const Collision2D& /*collision*/) { MarkPhysicsHookMissing(kCollisionExit2DHook); }
+void Component::OnJointBreak2D(Joint2D* /*joint*/) { MarkPhysicsHookMissing(kJointBreak2DHook); }
+
+void Component::MarkPhysicsHookMissing(int hook) {
+    const auto bit = static_cast<std::uint8_t>(1u << hook);
+    if (missingPhysicsHooks_ & bit) return;
+    missingPhysicsHooks_ = static_cast<std::uint8_t>(missingPhysicsHooks_ | bit);
+    if (gameObject_) gameObject_->RefreshPhysicsHooks();
+}
+
 void Component::MarkHookMissing(int hook) {
     missingHooks_ = static_cast<std::uint8_t>(missingHooks_ | (1u << hook));
     if (Engine* e = Engine::Current()) e->UpdateFrameHooks(this);

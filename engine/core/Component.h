@@ -63,11 +63,26 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
-    virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
-    virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
-    virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
-    virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
-    virtual void OnJointBreak2D(Joint2D* /*joint*/) {}
+    // The physics hooks' empty defaults likewise tell the physics delivery that this component
+    // lacks the hook, so contacts stop being delivered to it (and to objects with no listener).
+    virtual void OnTriggerEnter2D(Collider2D* other);
+    virtual void OnTriggerExit2D(Collider2D* other);
+    virtual void OnCollisionEnter2D(const Collision2D& collision);
+    virtual void OnCollisionExit2D(const Collision2D& collision);
+    virtual void OnJointBreak2D(Joint2D* joint);
+
+    static constexpr int kTriggerEnter2DHook = 0, kTriggerExit2DHook = 1, kCollisionEnter2DHook = 2,
+                         kCollisionExit2DHook = 3, kJointBreak2DHook = 4;
+    static constexpr std::uint8_t kAllPhysicsHooks = 0x1f;
+    /// The physics hooks (bit per hook) this component may have: all of them until a call of a
+    /// default shows that one is missing.
+    std::uint8_t physicsHooks() const { return static_cast<std::uint8_t>(kAllPhysicsHooks & ~missingPhysicsHooks_); }
+    bool MayHavePhysicsHook(int hook) const { return ((missingPhysicsHooks_ >> hook) & 1u) == 0; }
+
+protected:
+    /// For engine components that never override a physics hook: the delivery skips them from
+    /// the start.
+    void DeclareNoPhysicsHooks() { missingPhysicsHooks_ = kAllPhysicsHooks; }
 
 private:
     friend class GameObject;
@@ -86,8 +101,10 @@ private:
     std::uint64_t hookOrder_ = 0;    // when it was added: the order the frame hooks run in
     std::uint8_t missingHooks_ = 0;  // frame hooks found to be the empty defaults (bit per hook)
     std::uint8_t listedHooks_ = 0;   // frame-hook lists of the engine that hold it (bit per hook)
+    std::uint8_t missingPhysicsHooks_ = 0;  // physics hooks found to be the empty defaults
 
     void MarkHookMissing(int hook);
+    void MarkPhysicsHookMissing(int hook);
 };
 
 }  // namespace engine

@@ -33,8 +33,21 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    const std::uint8_t hooks = static_cast<std::uint8_t>(physicsHooks_ | raw->physicsHooks());
+    if (hooks != physicsHooks_) {
+        physicsHooks_ = hooks;
+        ++physicsHooksEpoch_;
+    }
     if (Engine* e = Engine::Current()) e->OnComponentAdded(raw);
     return raw;
+}
+
+void GameObject::RefreshPhysicsHooks() {
+    std::uint8_t hooks = 0;
+    for (const auto& c : components_) hooks = static_cast<std::uint8_t>(hooks | c->physicsHooks());
+    if (hooks == physicsHooks_) return;
+    physicsHooks_ = hooks;
+    ++physicsHooksEpoch_;
 }
 
 void GameObject::SetActive(bool value) {

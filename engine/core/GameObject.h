@@ -35,6 +35,13 @@ public:
     void SetActive(bool value);
     bool CompareTag(const std::string& t) const { return tag == t; }
     bool destroying() const { return destroying_; }
+    /// Whether some component of this object may have the physics hook `hook`
+    /// (Component::kTriggerEnter2DHook...): the physics delivery skips objects that have none.
+    bool MayHavePhysicsHook(int hook) const { return ((physicsHooks_ >> hook) & 1u) != 0; }
+    std::uint8_t physicsHooks() const { return physicsHooks_; }
+    /// Changes whenever some object's physicsHooks() changes: lets a holder of the hooks of a
+    /// few objects keep them without asking the objects again.
+    static std::uint64_t physicsHooksEpoch() { return physicsHooksEpoch_; }
 
     /// Adds a component of type T constructed from args; Awake/OnEnable run at once when the
     /// object is active (unless the engine is loading a batch, see Engine::AwakeBatch).
@@ -108,6 +115,8 @@ public:
     int RootIndex() const;
     void SetRootIndex(int index);
     void RefreshActive(bool parentActive);
+    /// Recounts the physics hooks of the components (one was found missing or went away).
+    void RefreshPhysicsHooks();
 
 private:
     friend class Engine;
@@ -130,6 +139,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroying_ = false;
+    std::uint8_t physicsHooks_ = 0;  // union of the components' physicsHooks()
+    static inline std::uint64_t physicsHooksEpoch_ = 1;
 };
 
 template <class T>

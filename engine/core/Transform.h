@@ -12,6 +12,7 @@ namespace engine {
 /// in order. Every object has exactly one, created with it.
 class Transform final : public Component {
 public:
+    Transform() { DeclareNoPhysicsHooks(); }
     std::string TypeName() const override { return "Transform"; }
 
     Vector3 localPosition() const { return localPosition_; }

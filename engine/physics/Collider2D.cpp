@@ -38,6 +38,7 @@ void Collider2D::OnWorldGone() {
     pairs_.clear();
     attachedRb_ = nullptr;
     onBodyObject_ = false;
+    hooksEpoch_ = 0;
     ownBody_ = nullptr;
     body_ = nullptr;
     listIndex_ = -1;
@@ -133,6 +134,20 @@ bool Collider2D::OverlapPoint(Vector2 point) const {
     return false;
 }
 
+std::uint8_t Collider2D::listenerHooks() const {
+    const std::uint64_t epoch = GameObject::physicsHooksEpoch();
+    if (hooksEpoch_ == epoch && hooksRb_ == attachedRb_ && hooksOnBody_ == onBodyObject_) return hooks_;
+    std::uint8_t hooks = gameObject() ? gameObject()->physicsHooks() : std::uint8_t{0};
+    if (attachedRb_ && !onBodyObject_ && attachedRb_->gameObject()) {
+        hooks = static_cast<std::uint8_t>(hooks | attachedRb_->gameObject()->physicsHooks());
+    }
+    hooksEpoch_ = epoch;
+    hooksRb_ = attachedRb_;
+    hooksOnBody_ = onBodyObject_;
+    hooks_ = hooks;
+    return hooks;
+}
+
 bool Collider2D::IsTouching(const Collider2D* other) const {
     PhysicsWorld2D* w = world();
     return w && other && other != this && w->IsTouching(this, other);
@@ -156,6 +171,7 @@ void Collider2D::Reconcile() {
         if (rb) {
             DestroyOwnBody();
             attachedRb_ = rb;
+            hooksEpoch_ = 0;
             rb->Attach(this);
         }
         body_ = target;
@@ -169,6 +185,7 @@ void Collider2D::UpdateLooseness() {
     // A collider on its body's own object is checked through the body, which already watches
     // that transform and layer.
     onBodyObject_ = attachedRb_ && attachedRb_->gameObject() == gameObject();
+    hooksEpoch_ = 0;
     world()->SetLoose(this, !(onBodyObject_ && body_));
 }
 
@@ -226,6 +243,7 @@ void Collider2D::DetachFromRigidbody() {
     attachedRb_->Detach(this);
     attachedRb_ = nullptr;
     onBodyObject_ = false;
+    hooksEpoch_ = 0;
     if (body_ && body_ != ownBody_) body_ = nullptr;
 }
 

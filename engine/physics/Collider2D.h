@@ -54,9 +54,14 @@ public:
     int physicsLayer() const { return layer_; }
     /// Internal: attached to a Rigidbody2D on its own object (the usual case).
     bool onBodyObject() const { return onBodyObject_; }
+    /// Internal: the physics hooks (Component::kTriggerEnter2DHook...) that the objects this
+    /// collider reports to may have: its own object's and, when its body lives on another
+    /// object, that one's. Kept until some object's hooks change.
+    std::uint8_t listenerHooks() const;
 
 protected:
-    Collider2D() = default;
+    // Colliders report contacts to the components beside them and never listen themselves.
+    Collider2D() { DeclareNoPhysicsHooks(); }
     /// Checks the authored shape data; on failure writes what is wrong into `error`.
     virtual bool ValidateShape(std::string& error) const = 0;
     /// Appends this collider's Box2D shapes for `frame` (body space). Pieces made too small by
@@ -100,6 +105,13 @@ private:
     PhysicsMaterial2D material_{};
 
     Rigidbody2D* attachedRb_ = nullptr;
+    // listenerHooks() as last worked out, and for which body and epoch (0: to be worked out;
+    // set so whenever the collider's body changes, so that a new body at an old address is
+    // not mistaken for the old one).
+    mutable std::uint64_t hooksEpoch_ = 0;
+    mutable const Rigidbody2D* hooksRb_ = nullptr;
+    mutable std::uint8_t hooks_ = 0;
+    mutable bool hooksOnBody_ = false;
     b2Body* ownBody_ = nullptr;
     b2Body* body_ = nullptr;
     std::vector<b2Fixture*> fixtures_;

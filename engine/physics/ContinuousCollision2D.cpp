@@ -65,25 +65,31 @@ void ContinuousCollision2D::BeginStep() {
         if (b->IsBullet() && b->IsAwake()) bullet = true;
         starts_.push_back({b, b->GetWorldCenter(), b->GetAngle()});
     }
-    box2dPass_ = bullet;
-    world_.SetContinuousPhysics(bullet);
+    UseBox2DPass(bullet);
     if (bullet) starts_.clear();
+}
+
+void ContinuousCollision2D::UseBox2DPass(bool on) {
+    box2dPass_ = on;
+    world_.SetContinuousPhysics(on);
 }
 
 int ContinuousCollision2D::EndStep(float dt) {
     int putBack = 0;
-    for (const Start& s : starts_) {
-        b2Body* b = s.body;
-        const float t = FirstImpact(b, s, dt);
-        if (t >= 1.0f) continue;
-        const b2Sweep sweep = SweepOf(b, s.center, s.angle);
-        b2Transform xf;
-        sweep.GetTransform(&xf, t);
-        b->SetTransform(xf.p, sweep.a0 + t * (sweep.a - sweep.a0));
-        ++putBack;
-    }
+    for (const Start& s : starts_) putBack += Settle(s.body, s.center, s.angle, dt) ? 1 : 0;
     starts_.clear();
     return putBack;
+}
+
+bool ContinuousCollision2D::Settle(b2Body* body, b2Vec2 startCenter, float startAngle, float dt) {
+    const Start s{body, startCenter, startAngle};
+    const float t = FirstImpact(body, s, dt);
+    if (t >= 1.0f) return false;
+    const b2Sweep sweep = SweepOf(body, s.center, s.angle);
+    b2Transform xf;
+    sweep.GetTransform(&xf, t);
+    body->SetTransform(xf.p, sweep.a0 + t * (sweep.a - sweep.a0));
+    return true;
 }
 
 float ContinuousCollision2D::FirstImpact(b2Body* body, const Start& start, float dt) {
@@ -124,8 +130,11 @@ float ContinuousCollision2D::FirstImpact(b2Body* body, const Start& start, float
     float first = 1.0f;
     for (const b2ContactEdge* ce = body->GetContactList(); ce; ce = ce->next) {
         b2Contact* c = ce->contact;
+        // The contact's own flags first: most contacts of a ball in a pile touch, and these
+        // need no look at the other body.
+        if (c->IsTouching() || !c->IsEnabled()) continue;
         const b2Body* other = ce->other;
-        if (other->GetType() == b2_dynamicBody || c->IsTouching() || !c->IsEnabled()) continue;
+        if (other->GetType() == b2_dynamicBody) continue;
         const b2Fixture* fa = c->GetFixtureA();
         const b2Fixture* fb = c->GetFixtureB();
         if (fa->IsSensor() || fb->IsSensor()) continue;

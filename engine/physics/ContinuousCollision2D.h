@@ -40,6 +40,19 @@ public:
     /// Whether the last step was left to Box2D's pass.
     bool box2dPass() const { return box2dPass_; }
 
+    // The same, for a caller that walks its own list of the dynamic bodies (the physics world
+    // keeps one next to the rest of each body's per-step data): before the step it records each
+    // enabled dynamic body's world centre and angle and says whether a bullet is awake
+    // (UseBox2DPass); after the step it settles each recorded body in the world's body-list
+    // order (newest first), which is the order in which put-back bodies are handed to Box2D's
+    // broad-phase, as BeginStep and EndStep do.
+
+    /// Hands the coming step to Box2D's own pass (true) or to this one.
+    void UseBox2DPass(bool on);
+    /// After the step of `dt` seconds: puts `body`, which started the step at `startCenter` and
+    /// `startAngle`, at its first impact if it would have tunnelled. Returns whether it did.
+    bool Settle(b2Body* body, b2Vec2 startCenter, float startAngle, float dt);
+
 private:
     struct Start {
         b2Body* body;

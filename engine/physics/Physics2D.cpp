@@ -37,6 +37,8 @@ void Physics2D::RemoveCollisionObserver(int id) {
     if (g_notifying == 0) std::erase_if(CollisionObservers(), [](const CollisionObserver& o) { return !o.call; });
 }
 
+bool Physics2D::HasCollisionObservers() { return !CollisionObservers().empty(); }
+
 void Physics2D::NotifyCollisionBegan(const Collision2D& collision) {
     auto& observers = CollisionObservers();
     if (observers.empty()) return;

@@ -109,6 +109,8 @@ public:
     static void RemoveCollisionObserver(int id);
     /// Internal: called by the world for each contact that begins.
     static void NotifyCollisionBegan(const Collision2D& collision);
+    /// Internal: whether any observer is registered (the world builds no record for none).
+    static bool HasCollisionObservers();
 
 private:
     static uint32_t Bits(LayerMask mask) { return static_cast<uint32_t>(mask.value); }

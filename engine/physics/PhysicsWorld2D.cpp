@@ -142,27 +142,45 @@ int PhysicsWorld2D::pendingChangeCount() const {
 }
 
 void PhysicsWorld2D::AddBody(Rigidbody2D* rb) {
-    if (rb->listIndex_ >= 0) return;
     ListAdd(bodies_, rb, &Rigidbody2D::listIndex_);
-    bodyWrites_.push_back(0);
+    if (rb->stepIndex_ >= 0) return;
+    rb->stepIndex_ = static_cast<int>(stepBodies_.size());
+    StepBody s;
+    s.rb = rb;
+    s.body = rb->body_;
+    s.transform = rb->cachedTransform();
+    stepBodies_.push_back(s);
     NoteBodyState(rb);
 }
 
-void PhysicsWorld2D::RemoveBody(Rigidbody2D* rb) {
-    // The flags follow the list's swap with the last entry.
-    const int i = rb->listIndex_;
-    if (i >= 0 && i < static_cast<int>(bodies_.size()) && bodies_[static_cast<std::size_t>(i)] == rb) {
-        bodyWrites_[static_cast<std::size_t>(i)] = bodyWrites_.back();
-        bodyWrites_.pop_back();
-    }
-    ListRemove(bodies_, rb, &Rigidbody2D::listIndex_);
+void PhysicsWorld2D::NoteBodyState(Rigidbody2D* rb) {
+    const int i = rb->stepIndex_;
+    if (i < 0 || i >= static_cast<int>(stepBodies_.size())) return;
+    StepBody& s = stepBodies_[static_cast<std::size_t>(i)];
+    if (s.rb != rb) return;
+    const b2Body* b = rb->body_;
+    s.writes = b && b->IsEnabled() && b->GetType() != b2_staticBody;
 }
 
-void PhysicsWorld2D::NoteBodyState(Rigidbody2D* rb) {
-    const int i = rb->listIndex_;
-    if (i < 0 || i >= static_cast<int>(bodies_.size()) || bodies_[static_cast<std::size_t>(i)] != rb) return;
-    const b2Body* b = rb->body_;
-    bodyWrites_[static_cast<std::size_t>(i)] = b && b->IsEnabled() && b->GetType() != b2_staticBody ? 1 : 0;
+void PhysicsWorld2D::RemoveBody(Rigidbody2D* rb) {
+    ListRemove(bodies_, rb, &Rigidbody2D::listIndex_);
+    const int i = rb->stepIndex_;
+    if (i >= 0 && i < static_cast<int>(stepBodies_.size()) && stepBodies_[static_cast<std::size_t>(i)].rb == rb) {
+        stepBodies_[static_cast<std::size_t>(i)] = StepBody{};
+        ++stepHoles_;
+    }
+    rb->stepIndex_ = -1;
+}
+
+void PhysicsWorld2D::CompactStepBodies() {
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < stepBodies_.size(); ++r) {
+        if (!stepBodies_[r].rb) continue;
+        stepBodies_[r].rb->stepIndex_ = static_cast<int>(w);
+        stepBodies_[w++] = stepBodies_[r];
+    }
+    stepBodies_.resize(w);
+    stepHoles_ = 0;
 }
 void PhysicsWorld2D::AddCollider(Collider2D* c) { ListAdd(colliders_, c, &Collider2D::listIndex_); }
 
@@ -298,11 +316,10 @@ void PhysicsWorld2D::Step(float dt) {
     FlushPending();
     PreStep();
     MakeWaitingJoints();
-    sweeps_->BeginStep();
+    RecordStarts();
     world_->Step(dt, Physics2D::velocityIterations, Physics2D::positionIterations);
-    sweeps_->EndStep(dt);
     ++stepCount_;
-    PostStep();
+    PostStep(dt);
     CheckJointBreaks(dt);
     Deliver();
 }
@@ -330,20 +347,44 @@ void PhysicsWorld2D::MakeWaitingJoints() {
     }
 }
 
-void PhysicsWorld2D::PostStep() {
+void PhysicsWorld2D::RecordStarts() {
+    if (stepHoles_ > 0) CompactStepBodies();
+    bool bullet = false;
+    for (StepBody& s : stepBodies_) {
+        if (!s.writes) {
+            s.swept = false;
+            continue;
+        }
+        const b2Body* b = s.body;
+        s.swept = b->GetType() == b2_dynamicBody;
+        if (!s.swept) continue;
+        if (b->IsBullet() && b->IsAwake()) bullet = true;
+        s.startCenter = b->GetWorldCenter();
+        s.startAngle = b->GetAngle();
+    }
+    // While a bullet is awake Box2D's own pass sweeps every body in the step instead.
+    sweeps_->UseBox2DPass(bullet);
+}
+
+void PhysicsWorld2D::PostStep(float dt) {
+    const bool sweep = !sweeps_->box2dPass();
     bool movedParents = false;
-    for (std::size_t i = 0; i < bodies_.size(); ++i) {
-        if (bodyWrites_[i]) movedParents |= bodies_[i]->WriteToTransform();
+    // From the back: the sweep's put-backs reach Box2D's broad-phase in its body-list order.
+    for (std::size_t i = stepBodies_.size(); i-- > 0;) {
+        const StepBody& s = stepBodies_[i];
+        if (!s.writes) continue;  // a blanked entry, or a disabled or static body
+        if (sweep && s.swept) sweeps_->Settle(s.body, s.startCenter, s.startAngle, dt);
+        movedParents |= s.rb->WriteToTransform(s.transform);
     }
     // A body written before its parent body was moved again by the parent's write: write it
     // once more (nested bodies are rare; normally no moved body has children).
     for (int pass = 0; pass < 8 && movedParents; ++pass) {
         bool again = false;
-        for (std::size_t i = 0; i < bodies_.size(); ++i) {
-            if (!bodyWrites_[i]) continue;
-            Rigidbody2D* rb = bodies_[i];
-            if (rb->transform()->changeStamp() != rb->seenStamp_) {
-                rb->WriteToTransform();
+        for (const StepBody& s : stepBodies_) {
+            if (!s.writes) continue;
+            Rigidbody2D* rb = s.rb;
+            if (s.transform->changeStamp() != rb->seenStamp_) {
+                rb->WriteToTransform(s.transform);
                 again = true;
             }
         }
@@ -368,23 +409,25 @@ void PhysicsWorld2D::CheckJointBreaks(float dt) {
 
 namespace {
 
-// Sends `hook` to every component of the object of `c` and, when its body lives on another
-// object, of that object too. Inactive or dying objects get nothing; disabled components do.
+// Sends `hook` (the physics hook numbered `hookId`) to every component of the object of `c`
+// and, when its body lives on another object, of that object too. Inactive or dying objects get
+// nothing; disabled components do. Components known to lack the hook (its empty default ran
+// once) are skipped, and so are objects with no such component: calling them would do nothing.
 // `alive()` tells whether both colliders still exist; it is asked before every call because a
 // callback may destroy either object at once.
 template <class Alive, class F>
-void SendToColliderObjects(Collider2D* c, Alive&& alive, F&& hook) {
+void SendToColliderObjects(Collider2D* c, int hookId, Alive&& alive, F&& hook) {
+    if (((c->listenerHooks() >> hookId) & 1u) == 0) return;
     Rigidbody2D* rb = c->attachedRigidbody();
     GameObject* objects[2] = {c->gameObject(), nullptr};
     if (rb && !c->onBodyObject()) objects[1] = rb->gameObject();
     for (GameObject* go : objects) {
-        if (!go || !alive() || go->destroying() || !go->activeInHierarchy()) continue;
-        const Component* skipTransform = go->transform();
+        if (!go || !go->MayHavePhysicsHook(hookId) || !alive() || go->destroying() || !go->activeInHierarchy()) continue;
         for (std::size_t i = 0; i < go->components().size(); ++i) {
             if (!alive()) return;
             Component* comp = go->components()[i].get();
-            // The transform, the collider and its body never listen: spare the calls.
-            if (comp == skipTransform || comp == c || comp == rb || comp->destroying()) continue;
+            // The transform, the collider and its body never listen (they declare so).
+            if (!comp->MayHavePhysicsHook(hookId) || comp->destroying()) continue;
             hook(*comp);
         }
     }
@@ -433,32 +476,49 @@ void PhysicsWorld2D::DeliverPair(int index) {
     };
     if (sensor) {
         if (touching) {
-            SendToColliderObjects(a, alive, [&](Component& c) { c.OnTriggerEnter2D(b); });
-            if (alive()) SendToColliderObjects(b, alive, [&](Component& c) { c.OnTriggerEnter2D(a); });
+            SendToColliderObjects(a, Component::kTriggerEnter2DHook, alive, [&](Component& c) { c.OnTriggerEnter2D(b); });
+            if (alive()) {
+                SendToColliderObjects(b, Component::kTriggerEnter2DHook, alive, [&](Component& c) { c.OnTriggerEnter2D(a); });
+            }
         } else {
-            SendToColliderObjects(a, alive, [&](Component& c) { c.OnTriggerExit2D(b); });
-            if (alive()) SendToColliderObjects(b, alive, [&](Component& c) { c.OnTriggerExit2D(a); });
+            SendToColliderObjects(a, Component::kTriggerExit2DHook, alive, [&](Component& c) { c.OnTriggerExit2D(b); });
+            if (alive()) {
+                SendToColliderObjects(b, Component::kTriggerExit2DHook, alive, [&](Component& c) { c.OnTriggerExit2D(a); });
+            }
         }
         return;
     }
     const ContactPair2D::Snapshot* s = touching ? &snap : nullptr;
-    const Collision2D forA = MakeCollision(a, b, s, true);
-    if (touching) Physics2D::NotifyCollisionBegan(forA);
+    const int hookId = touching ? Component::kCollisionEnter2DHook : Component::kCollisionExit2DHook;
+    // Each side's record is made when first needed: nothing runs between here and then that
+    // could change what it holds, and most contacts have no listener at all.
+    Collision2D forA, forB;
+    bool madeA = false, madeB = false;
+    auto recordForA = [&]() -> const Collision2D& {
+        if (!madeA) forA = MakeCollision(a, b, s, true);
+        madeA = true;
+        return forA;
+    };
+    if (touching && Physics2D::HasCollisionObservers()) Physics2D::NotifyCollisionBegan(recordForA());
     if (!alive()) return;
-    SendToColliderObjects(a, alive, [&](Component& c) {
+    SendToColliderObjects(a, hookId, alive, [&](Component& c) {
         if (touching) {
-            c.OnCollisionEnter2D(forA);
+            c.OnCollisionEnter2D(recordForA());
         } else {
-            c.OnCollisionExit2D(forA);
+            c.OnCollisionExit2D(recordForA());
         }
     });
     if (!alive()) return;
-    const Collision2D forB = MakeCollision(b, a, s, false);
-    SendToColliderObjects(b, alive, [&](Component& c) {
+    auto recordForB = [&]() -> const Collision2D& {
+        if (!madeB) forB = MakeCollision(b, a, s, false);
+        madeB = true;
+        return forB;
+    };
+    SendToColliderObjects(b, hookId, alive, [&](Component& c) {
         if (touching) {
-            c.OnCollisionEnter2D(forB);
+            c.OnCollisionEnter2D(recordForB());
         } else {
-            c.OnCollisionExit2D(forB);
+            c.OnCollisionExit2D(recordForB());
         }
     });
 }
@@ -476,10 +536,10 @@ void PhysicsWorld2D::Deliver() {
         // A joint that is freed is cleared from this list (ForgetJoint).
         auto alive = [&] { return deliveryBreaks_[i] == j; };
         GameObject* go = j->gameObject();
-        if (go && !go->destroying()) {
+        if (go && !go->destroying() && go->MayHavePhysicsHook(Component::kJointBreak2DHook)) {
             for (std::size_t k = 0; k < go->components().size() && alive(); ++k) {
                 Component* comp = go->components()[k].get();
-                if (!comp->destroying()) comp->OnJointBreak2D(j);
+                if (!comp->destroying() && comp->MayHavePhysicsHook(Component::kJointBreak2DHook)) comp->OnJointBreak2D(j);
             }
         }
         if (alive()) Destroy(j);  // a broken joint is gone for good
@@ -500,10 +560,39 @@ uint32_t PhysicsWorld2D::QueryLayers(uint32_t layerMask, bool hitTriggers, bool&
 
 namespace {
 
+// A segment's length and direction, worked out only when asked for: most casts of a step
+// (short sweeps that meet nothing) need neither.
+struct LazySegment {
+    b2Vec2 d{0, 0};
+    float lengthSquared = 0.0f;
+    float length_ = -1.0f;
+    b2Vec2 dir_{0, 0};
+    bool dirMade = false;
+
+    explicit LazySegment(b2Vec2 delta) : d(delta), lengthSquared(delta.x * delta.x + delta.y * delta.y) {}
+    float length() {
+        if (length_ < 0.0f) length_ = std::sqrt(lengthSquared);
+        return length_;
+    }
+    /// length() > b2_epsilon, without the root when the answer is plain.
+    bool longerThanEpsilon() {
+        constexpr float kSurelyLonger = 4.0f * b2_epsilon * b2_epsilon;  // its root is 2 epsilon
+        return lengthSquared >= kSurelyLonger || length() > b2_epsilon;
+    }
+    b2Vec2 dir() {
+        if (!dirMade) {
+            const float len = length();
+            if (len > 0.0f) dir_ = (1.0f / len) * d;
+            dirMade = true;
+        }
+        return dir_;
+    }
+};
+
 // Nearest hit of a segment in one tree (b2DynamicTree::RayCast callback).
 struct NearestRayCast {
     const LayerQueryTree* tree = nullptr;
-    b2Vec2 dir{0, 0};
+    LazySegment* segment = nullptr;
     bool startInside = true;
     Collider2D* best = nullptr;
     float fraction = 1.0f;
@@ -514,7 +603,7 @@ struct NearestRayCast {
         if (startInside && f->TestPoint(input.p1)) {
             best = ColliderOf(f);
             fraction = 0.0f;
-            normal = -dir;
+            normal = -segment->dir();
             return 0.0f;  // nothing can be nearer
         }
         b2RayCastOutput out;
@@ -662,15 +751,16 @@ RaycastHit2D PhysicsWorld2D::Linecast(Vector2 start, Vector2 end, uint32_t layer
     if (!layers) return hit;
     const b2Vec2 p1(start.x, start.y), p2(end.x, end.y);
     const b2Vec2 d = p2 - p1;
-    const float length = d.Length();
+    LazySegment segment(d);
     NearestRayCast cast;
+    cast.segment = &segment;
     cast.startInside = startInColliders;
-    if (length > 0.0f) cast.dir = (1.0f / length) * d;
+    const bool isLong = segment.longerThanEpsilon();
     auto search = [&](LayerQueryTree& t) {
         if (t.empty() || (cast.best && cast.fraction == 0.0f)) return;
         t.SyncMoving(stepCount_);
         cast.tree = &t;
-        if (length > b2_epsilon) {
+        if (isLong) {
             b2RayCastInput in;
             in.p1 = p1;
             in.p2 = p2;
@@ -696,7 +786,7 @@ RaycastHit2D PhysicsWorld2D::Linecast(Vector2 start, Vector2 end, uint32_t layer
     if (!cast.best) return hit;
     hit.collider = cast.best;
     hit.fraction = cast.fraction;
-    hit.distance = cast.fraction * length;
+    hit.distance = cast.fraction * segment.length();
     const b2Vec2 at = p1 + cast.fraction * d;
     hit.point = {at.x, at.y};
     hit.normal = {cast.normal.x, cast.normal.y};

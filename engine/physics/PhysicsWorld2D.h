@@ -1,4 +1,6 @@
 #pragma once
+#include <box2d/b2_math.h>
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -26,6 +28,7 @@ class IPhysicsDebugDraw;
 class Joint2D;
 class PhysicsComponent2D;
 class Rigidbody2D;
+class Transform;
 
 /// The physics world of one running game: a Box2D world stepped at the fixed step, plus the
 /// per-layer query trees and the callback delivery. Game code reaches it through Physics2D.
@@ -33,10 +36,10 @@ class Rigidbody2D;
 /// Each physics step (the engine's OnFixedStep, after the components' FixedUpdate):
 ///  1. joints waiting to be made are made; bodies and colliders whose transform, scale, parent
 ///     or layer changed are brought up to date;
-///  2. Box2D steps (velocity iterations and position iterations as set in Physics2D), then
-///     bodies that moved fast enough to tunnel are put back at their first impact with a fixed
-///     shape (ContinuousCollision2D);
-///  3. moved bodies write their pose into their transforms;
+///  2. Box2D steps (velocity iterations and position iterations as set in Physics2D);
+///  3. in one walk over the bodies, each body that moved fast enough to tunnel is put back at
+///     its first impact with a fixed shape (ContinuousCollision2D), and each moved body writes
+///     its pose into its transform;
 ///  4. joints over their break limits break;
 ///  5. trigger and collision enter/exit callbacks, then joint breaks, are delivered to every
 ///     component of the objects involved; structural changes made by those callbacks are
@@ -123,7 +126,11 @@ private:
     void FlushPending();
     void MakeWaitingJoints();
     void PreStep();
-    void PostStep();
+    /// Before Box2D's step: where each dynamic body starts, for the tunnelling sweep.
+    void RecordStarts();
+    /// After it: the sweep's put-backs and the pose write-back, one walk over the bodies.
+    void PostStep(float dt);
+    void CompactStepBodies();
     void CheckJointBreaks(float dt);
     void Deliver();
     void DeliverPair(int index);
@@ -154,10 +161,22 @@ private:
     std::vector<PhysicsComponent2D*> members_;
     std::vector<PhysicsComponent2D*> pending_;
     std::vector<Rigidbody2D*> bodies_;
-    // 1 where bodies_[i] has an enabled, non-static Box2D body: the write-back after the step
-    // skips the rest (the level maps that are not shown hold a thousand disabled pin bodies)
-    // without reading each one.
-    std::vector<std::uint8_t> bodyWrites_;
+    /// What the step needs of each body, in the order the bodies were made: Box2D's body list
+    /// holds them newest first, so a walk from the back meets them in its order. Entries of
+    /// bodies that went are blanked, and closed up at the next step.
+    struct StepBody {
+        Rigidbody2D* rb = nullptr;
+        b2Body* body = nullptr;
+        Transform* transform = nullptr;  // the body's object's
+        b2Vec2 startCenter{0, 0};
+        float startAngle = 0.0f;
+        bool swept = false;  // a dynamic body in the world when the step began
+        // An enabled, non-static body: the write-back skips the rest (the level maps that are
+        // not shown hold a thousand disabled pin bodies) without reading each one.
+        bool writes = false;
+    };
+    std::vector<StepBody> stepBodies_;
+    std::size_t stepHoles_ = 0;
     std::vector<Collider2D*> colliders_;
     std::vector<Collider2D*> looseColliders_;
     std::vector<Joint2D*> liveJoints_;

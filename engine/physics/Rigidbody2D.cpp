@@ -41,6 +41,7 @@ void Rigidbody2D::OnWorldGone() {
     body_ = nullptr;
     attached_.clear();
     listIndex_ = -1;
+    stepIndex_ = -1;
 }
 
 bool Rigidbody2D::bodyEnabledWanted() const { return simulated_ && WantsToExist(); }
@@ -149,6 +150,7 @@ void Rigidbody2D::DestroyBody() {
         c->DestroyFixtures();
         c->attachedRb_ = nullptr;
         c->onBodyObject_ = false;
+        c->hooksEpoch_ = 0;
         c->body_ = nullptr;
         c->shapeDirty_ = true;
     }
@@ -252,11 +254,10 @@ Quaternion PlanarRotation(const b2Rot& r) {
 
 }  // namespace
 
-bool Rigidbody2D::WriteToTransform() {
+bool Rigidbody2D::WriteToTransform(Transform* t) {
     if (!body_ || body_->GetType() == b2_staticBody || !body_->IsEnabled()) return false;
     const b2Transform& xf = body_->GetTransform();
     const float a = body_->GetAngle();
-    Transform* t = cachedTransform();
     const bool forced = t->changeStamp() != seenStamp_;  // an ancestor's write moved it
     const bool moved = forced || xf.p.x != lastPos_.x || xf.p.y != lastPos_.y;
     const bool turned = forced || a != lastAngle_;

@@ -28,7 +28,7 @@ class PhysicsWorld2D;
 /// set before the body exists (it is applied when the body is made) and changed at any time.
 class Rigidbody2D final : public PhysicsComponent2D {
 public:
-    Rigidbody2D() = default;
+    Rigidbody2D() { DeclareNoPhysicsHooks(); }
     ~Rigidbody2D() override;
     std::string TypeName() const override { return "Rigidbody2D"; }
 
@@ -123,9 +123,9 @@ private:
     void PreStepSync();
     /// Teleports the body when someone moved the transform.
     void SyncFromTransform();
-    /// End of each step: writes a moved body's pose into the transform. Returns whether it
-    /// moved a transform that has children.
-    bool WriteToTransform();
+    /// End of each step: writes a moved body's pose into the transform `t` (its object's).
+    /// Returns whether it moved a transform that has children.
+    bool WriteToTransform(Transform* t);
     void TeleportBody(b2Vec2 p, float angle);
     bool bodyEnabledWanted() const;
 
@@ -148,14 +148,16 @@ private:
     float pendingAngularImpulse_ = 0.0f;
     float pendingTorque_ = 0.0f;
 
-    b2Body* body_ = nullptr;
-    std::vector<Collider2D*> attached_;
+    // What every step reads, kept on one cache line.
+    alignas(64) b2Body* body_ = nullptr;
     b2Vec2 lastPos_{0, 0};
     float lastAngle_ = 0.0f;
     uint64_t seenStamp_ = ~uint64_t{0};
     int layer_ = -1;  // the object's layer as last seen
     int listIndex_ = -1;
+    int stepIndex_ = -1;  // in the world's per-step list
     bool poseErrorLogged_ = false;
+    std::vector<Collider2D*> attached_;
 };
 
 }  // namespace engine

@@ -181,5 +181,109 @@ TEST_F(CallbackTest, ACollisionObserverSeesEachSolidContactBeginOnce) {
     EXPECT_EQ(Physics2D::AddCollisionObserver(nullptr), 0);
 }
 
+// Components that listen to some hooks only, writing what they hear into one shared journal.
+struct Journal {
+    std::vector<std::string> lines;
+};
+class Silent : public Component {};
+class EnterOnly : public Component {
+public:
+    Journal* journal = nullptr;
+    std::string tag;
+    void OnTriggerEnter2D(Collider2D* other) override { journal->lines.push_back(tag + " enters " + other->name()); }
+};
+class ExitOnly : public Component {
+public:
+    Journal* journal = nullptr;
+    void OnTriggerExit2D(Collider2D* other) override { journal->lines.push_back("exit from " + other->name()); }
+};
+class LandingOnly : public Component {
+public:
+    std::vector<Collision2D> landings;
+    void OnCollisionEnter2D(const Collision2D& c) override { landings.push_back(c); }
+};
+
+TEST_F(CallbackTest, EachListenerHearsEveryEventOnceInOrderWhileObjectsWithoutHooksAreSkipped) {
+    Journal journal;
+    GameObject* zone = Box({0, 0}, {2.0f, 0.5f}, /*trigger=*/true, 0, "Zone");
+    auto* zoneSilent = zone->AddComponent<Silent>();
+    GameObject* floor = Box({0, -3.5f}, {6, 1}, false, 0, "Floor");
+    auto* landing = floor->AddComponent<LandingOnly>();
+    GameObject* ball = Ball({0.0f, 1.5f});
+    auto* first = ball->AddComponent<EnterOnly>();
+    first->journal = &journal;
+    first->tag = "first";
+    auto* ballSilent = ball->AddComponent<Silent>();
+    auto* second = ball->AddComponent<EnterOnly>();
+    second->journal = &journal;
+    second->tag = "second";
+    ball->AddComponent<ExitOnly>()->journal = &journal;
+
+    Steps(90);  // through the zone, onto the floor
+    const std::vector<std::string> once = {"first enters Zone", "second enters Zone", "exit from Zone"};
+    EXPECT_EQ(journal.lines, once);
+    ASSERT_EQ(landing->landings.size(), 1u);
+    const Collision2D& c = landing->landings[0];
+    EXPECT_EQ(c.collider, ball->GetComponent<CircleCollider2D>());
+    EXPECT_EQ(c.otherCollider, floor->GetComponent<BoxCollider2D>());
+    EXPECT_EQ(c.rigidbody, ball->GetComponent<Rigidbody2D>());
+    EXPECT_EQ(c.gameObject, ball);
+    EXPECT_LT(c.relativeVelocity.y, -1.0f);
+    ASSERT_GE(c.contactCount, 1);
+    EXPECT_NEAR(c.GetContact(0).normal.y, -1.0f, 1e-4f);
+
+    // What the delivery learned: who lacks which hook, and which objects have no listener.
+    EXPECT_FALSE(zoneSilent->MayHavePhysicsHook(Component::kTriggerEnter2DHook));
+    EXPECT_FALSE(zone->MayHavePhysicsHook(Component::kTriggerEnter2DHook));
+    EXPECT_FALSE(ballSilent->MayHavePhysicsHook(Component::kTriggerExit2DHook));
+    EXPECT_TRUE(ball->MayHavePhysicsHook(Component::kTriggerEnter2DHook));
+    EXPECT_FALSE(ball->MayHavePhysicsHook(Component::kCollisionEnter2DHook));
+    EXPECT_TRUE(floor->MayHavePhysicsHook(Component::kCollisionEnter2DHook));
+
+    // A listener added afterwards to an object that had none hears everything from then on.
+    auto* late = ball->AddComponent<ContactLog>();
+    auto* zoneLate = zone->AddComponent<ContactLog>();
+    auto* rb = ball->GetComponent<Rigidbody2D>();
+    rb->SetPosition({0.0f, 1.5f});
+    rb->SetVelocity({0.0f, 0.0f});
+    Steps(90);
+    std::vector<std::string> twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(journal.lines, twice);
+    EXPECT_EQ(late->triggerEnters.size(), 1u);
+    EXPECT_EQ(late->triggerExits.size(), 1u);
+    EXPECT_EQ(late->collisionEnters.size(), 1u);
+    EXPECT_EQ(late->collisionExits.size(), 1u) << "the teleport off the floor ended the first landing";
+    EXPECT_EQ(zoneLate->triggerEnters.size(), 1u);
+    EXPECT_EQ(zoneLate->triggerExits.size(), 1u);
+    EXPECT_EQ(landing->landings.size(), 2u);
+}
+
+TEST_F(CallbackTest, AColliderOnAChildReportsToTheObjectOfItsBodyToo) {
+    GameObject* floor = Box({0, -0.5f}, {6, 1}, false, 0, "Floor");
+    GameObject* cart = Make("Cart", {0.0f, 2.0f});
+    cart->AddComponent<Rigidbody2D>();
+    auto* cartLog = cart->AddComponent<ContactLog>();
+    GameObject* wheel = Make("Wheel", {0.0f, 2.0f});
+    wheel->transform()->SetParent(cart->transform());
+    auto* circle = wheel->AddComponent<CircleCollider2D>();
+    circle->SetRadius(0.2f);
+    cart->AddComponent<Silent>();
+    Steps(60);  // lands and rests
+    ASSERT_EQ(circle->attachedRigidbody(), cart->GetComponent<Rigidbody2D>());
+    ASSERT_EQ(cartLog->collisionEnters.size(), 1u) << "the body's object hears its child's contact";
+    EXPECT_EQ(cartLog->collisionEnters[0].collider, floor->GetComponent<BoxCollider2D>());
+    EXPECT_EQ(cartLog->collisionEnters[0].otherCollider, circle);
+
+    // A listener that comes to the child later hears the next landing, and so does the body's.
+    auto* wheelLog = wheel->AddComponent<ContactLog>();
+    cart->GetComponent<Rigidbody2D>()->SetVelocity({0.0f, 6.0f});
+    Steps(90);
+    EXPECT_EQ(wheelLog->collisionExits.size(), 1u);
+    EXPECT_EQ(wheelLog->collisionEnters.size(), 1u);
+    EXPECT_EQ(cartLog->collisionExits.size(), 1u);
+    EXPECT_EQ(cartLog->collisionEnters.size(), 2u);
+}
+
 }  // namespace
 }  // namespace physicstest
