@@ -10,6 +10,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/render/DiscPicture.h"
+#include "engine/render/PolygonRim.h"
 #include "engine/render/Renderer2D.h"
 
 namespace engine {
@@ -280,24 +281,8 @@ bool HardwareDrawBackend2D::FillConvexPolygon(Renderer2D& r, std::span<const Vec
     const float sign = area > 0 ? 1.0f : -1.0f;
     std::vector<Vector2>& normals = normals_;
     std::vector<Vector2>& offsets = offsets_;
-    normals.resize(n);
-    offsets.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        Vector2 d = (p[(i + 1) % n] - p[i]).normalized();
-        normals[i] = Vector2{d.y, -d.x} * sign;
-    }
-    for (size_t i = 0; i < n; ++i) {
-        Vector2 n0 = normals[(i + n - 1) % n], n1 = normals[i];
-        Vector2 m = n0 + n1;
-        if (m.sqrMagnitude() < 1e-8f) {
-            m = n1;
-        } else {
-            m = m.normalized();
-            float cosHalf = Vector2::Dot(m, n1);
-            m = m * (1.0f / std::max(cosHalf, 0.25f));  // miter, limited at sharp corners
-        }
-        offsets[i] = m * half;
-    }
+    PolygonEdgeNormals(p, sign, normals);
+    PolygonRimOffsets(normals, half, offsets);
     r.FlushBatch();  // what came before is drawn first
     const SDL_Color solid = ToSdlColor(c);
     SDL_Color clear = solid;

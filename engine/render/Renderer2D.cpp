@@ -13,6 +13,7 @@
 #include "engine/render/AssetFile.h"
 #include "engine/render/DiscPicture.h"
 #include "engine/render/DrawBackend2D.h"
+#include "engine/render/PolygonRim.h"
 #include "engine/render/RichText.h"
 #include "engine/render/TextCache.h"
 
@@ -235,11 +236,7 @@ void Renderer2D::FillScreenPolygon(std::span<const Vector2> in, const Color& c, 
 
     // Outward normal of edge i (p[i] -> p[i+1]).
     std::vector<Vector2>& normals = b.normals;
-    normals.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        Vector2 d = (p[(i + 1) % n] - p[i]).normalized();
-        normals[i] = Vector2{d.y, -d.x} * s;
-    }
+    PolygonEdgeNormals(p, s, normals);
     const float half = FeatherHalfWidth();
     if (inradius < 2.0f * half) {
         // Thinner than the rim: collapse the inner loop to the centroid and fade by coverage.
@@ -265,20 +262,8 @@ void Renderer2D::FillScreenPolygon(std::span<const Vector2> in, const Color& c, 
     clear.a = 0;
     int inner0 = static_cast<int>(b.vertices.size());
     std::vector<Vector2>& offsets = b.offsets;
-    offsets.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        Vector2 n0 = normals[(i + n - 1) % n], n1 = normals[i];
-        Vector2 m = n0 + n1;
-        if (m.sqrMagnitude() < 1e-8f) {
-            m = n1;
-        } else {
-            m = m.normalized();
-            float cosHalf = Vector2::Dot(m, n1);
-            m = m * (1.0f / std::max(cosHalf, 0.25f));  // miter, limited at sharp corners
-        }
-        offsets[i] = m * half;
-        b.Add(p[i] - offsets[i], solid);
-    }
+    PolygonRimOffsets(normals, half, offsets);
+    for (size_t i = 0; i < n; ++i) b.Add(p[i] - offsets[i], solid);
     int outer0 = static_cast<int>(b.vertices.size());
     for (size_t i = 0; i < n; ++i) b.Add(p[i] + offsets[i], clear);
     for (size_t i = 1; i + 1 < n; ++i) b.Tri(inner0, inner0 + static_cast<int>(i), inner0 + static_cast<int>(i) + 1);
