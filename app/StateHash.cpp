@@ -2,8 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <type_traits>
-#include <typeinfo>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -43,8 +41,6 @@ void Fnv1a64::Text(const std::string& s) {
 
 namespace {
 
-static_assert(std::is_final_v<engine::Rigidbody2D>, "HashObject finds bodies by their exact type");
-
 void HashObject(Fnv1a64& h, const engine::GameObject& go) {
     h.Text(go.name);
     h.U64(go.activeSelf() ? 1 : 0);
@@ -53,11 +49,12 @@ void HashObject(Fnv1a64& h, const engine::GameObject& go) {
     const engine::Quaternion q = t->localRotation();
     const engine::Vector3 s = t->localScale();
     for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z}) h.F32(f);
-    // Rigidbody2D is final: a type compare finds its instances without a cast per component or
-    // a list per object (the hash walks every object of the scene, about 9,000).
+    // Walked in place, without a list per object (the hash visits every object of the scene,
+    // about 9,000).
     for (const auto& c : go.components()) {
-        if (c->destroying() || typeid(*c) != typeid(engine::Rigidbody2D)) continue;
-        const auto* rb = static_cast<const engine::Rigidbody2D*>(c.get());
+        if (c->destroying()) continue;
+        const auto* rb = engine::ObjectCast<const engine::Rigidbody2D>(c.get());
+        if (!rb) continue;
         const engine::Vector2 bp = rb->position();
         const engine::Vector2 v = rb->velocity();
         for (float f : {bp.x, bp.y, rb->rotation(), v.x, v.y, rb->angularVelocity()}) h.F32(f);
