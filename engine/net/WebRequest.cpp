@@ -1,7 +1,5 @@
 #include "engine/net/WebRequest.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 
 #include "engine/net/WebRequests.h"

@@ -5,13 +5,14 @@
 namespace engine {
 
 WebRequest::Transfer::~Transfer() {
+    if (!api) return;
     if (easy) {
-        if (multi) curl_multi_remove_handle(multi, easy);
-        curl_easy_cleanup(easy);
+        if (multi) api->multi_remove_handle(multi, easy);
+        api->easy_cleanup(easy);
     }
     // Only after the easy handle is gone: it may still point at both.
-    if (mime) curl_mime_free(mime);
-    if (headers) curl_slist_free_all(headers);
+    if (mime) api->mime_free(mime);
+    if (headers) api->slist_free_all(headers);
 }
 
 std::string WebRequestTransfer::Escape(std::string_view text) {

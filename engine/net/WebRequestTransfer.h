@@ -1,9 +1,8 @@
 #pragma once
-#include <curl/curl.h>
-
 #include <string>
 #include <string_view>
 
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/WebRequest.h"
 
 namespace engine {
@@ -11,6 +10,7 @@ namespace engine {
 /// The curl side of one running WebRequest: the easy handle and what it points at. Freed in
 /// the order curl asks for: the easy handle first, then the upload body and the header list.
 struct WebRequest::Transfer {
+    const CurlApi* api = nullptr;  ///< the library the handles come from
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     curl_mime* mime = nullptr;

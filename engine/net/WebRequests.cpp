@@ -1,14 +1,14 @@
 #include "engine/net/WebRequests.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <mutex>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/IEngineSystem.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequestTransfer.h"
 
@@ -17,21 +17,33 @@ namespace engine {
 namespace {
 
 struct PumpState {
+    const CurlApi* api = nullptr;
     CURLM* multi = nullptr;
     std::vector<std::shared_ptr<WebRequest>> running;
+    std::string libraryName = CurlLibrary::kDefaultFileName;
+    std::string unavailable;  ///< why requests cannot run, once loading failed
 
-    /// libcurl (and the TLS library under it) is set up for the first request sent: a run that
-    /// never sends one, such as a headless autoplay, does not pay for it.
-    CURLM* Multi() {
-        if (!multi) {
-            static std::once_flag once;
-            std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-            multi = curl_multi_init();
+    /// libcurl (and the TLS library under it) is loaded and set up for the first request sent:
+    /// a run that never sends one, such as a headless autoplay, does not pay for it. When it
+    /// cannot be loaded, every request fails with the reason and the game goes on without them.
+    CURLM* Multi(std::string& error) {
+        if (multi) return multi;
+        if (unavailable.empty()) {
+            std::string why;
+            api = CurlLibrary::Load(libraryName, why);
+            if (api) {
+                multi = api->multi_init();
+                if (!multi) why = "cannot create the transfer pump";
+            }
+            if (!multi) {
+                unavailable = "web requests are unavailable: " + why;
+                Debug::LogError("[WebRequests] " + unavailable);
+            }
         }
+        error = unavailable;
         return multi;
     }
 };
-
 PumpState& ThePump() {
     static PumpState pump;
     return pump;
@@ -105,66 +117,76 @@ void WebRequests::Install(Engine& engine) {
 }
 
 bool WebRequests::Prepare(WebRequest& request, std::string& error) {
+    const CurlApi& c = *ThePump().api;
     auto t = std::make_unique<WebRequest::Transfer>();
-    t->easy = curl_easy_init();
+    t->api = &c;
+    t->easy = c.easy_init();
     if (!t->easy) {
         error = "could not create a transfer";
         return false;
     }
     CURL* e = t->easy;
-    curl_easy_setopt(e, CURLOPT_URL, request.url_.c_str());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, &request);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // decoded bytes count against the limit
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "pegfall");
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WebRequestBodyWriter::Write);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &request);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &WebRequestBodyWriter::Header);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &request);
+    // What keeps a request to the hosts and protocols it names must hold, or it is not sent.
+    const bool safe = c.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+                      c.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+                      c.easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+                      c.easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
+    if (!safe) {
+        error = "the loaded libcurl cannot limit protocols or verify peers";
+        return false;
+    }
+    c.easy_setopt(e, CURLOPT_URL, request.url_.c_str());
+    c.easy_setopt(e, CURLOPT_PRIVATE, &request);
+    c.easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    c.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    c.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    c.easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    c.easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // decoded bytes count against the limit
+    c.easy_setopt(e, CURLOPT_USERAGENT, "pegfall");
+    // Through the table the options lose curl's compile-time type checks: pass the exact types.
+    curl_write_callback write = &WebRequestBodyWriter::Write;
+    curl_write_callback header = &WebRequestBodyWriter::Header;
+    c.easy_setopt(e, CURLOPT_WRITEFUNCTION, write);
+    c.easy_setopt(e, CURLOPT_WRITEDATA, static_cast<void*>(&request));
+    c.easy_setopt(e, CURLOPT_HEADERFUNCTION, header);
+    c.easy_setopt(e, CURLOPT_HEADERDATA, static_cast<void*>(&request));
     if (request.timeoutSeconds_ > 0) {
         const long ms = static_cast<long>(std::min(request.timeoutSeconds_, 86400.0) * 1000.0);
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(ms, 1L));
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(ms, 1L));
+        c.easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(ms, 1L));
+        c.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(ms, 1L));
     }
     if (request.maxResponseBytes_ > 0) {
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxResponseBytes_));
+        c.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxResponseBytes_));
     }
 
     bool upload = false;
     if (request.multipart_) {
         upload = true;
-        t->mime = curl_mime_init(e);
+        t->mime = c.mime_init(e);
         for (const MultipartSection& s : request.sections_) {
-            curl_mimepart* part = curl_mime_addpart(t->mime);
-            curl_mime_name(part, s.name.c_str());
-            curl_mime_data(part, s.data.data(), s.data.size());
-            if (!s.fileName.empty()) curl_mime_filename(part, s.fileName.c_str());
-            if (!s.contentType.empty()) curl_mime_type(part, s.contentType.c_str());
+            curl_mimepart* part = c.mime_addpart(t->mime);
+            c.mime_name(part, s.name.c_str());
+            c.mime_data(part, s.data.data(), s.data.size());
+            if (!s.fileName.empty()) c.mime_filename(part, s.fileName.c_str());
+            if (!s.contentType.empty()) c.mime_type(part, s.contentType.c_str());
         }
-        curl_easy_setopt(e, CURLOPT_MIMEPOST, t->mime);
+        c.easy_setopt(e, CURLOPT_MIMEPOST, t->mime);
     } else if (request.method_ == "POST") {
         upload = true;
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.formBody_.size()));
-        curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, request.formBody_.c_str());
+        c.easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.formBody_.size()));
+        c.easy_setopt(e, CURLOPT_COPYPOSTFIELDS, request.formBody_.c_str());
     } else {
-        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+        c.easy_setopt(e, CURLOPT_HTTPGET, 1L);
     }
 
     for (const auto& [name, value] : request.headers_) {
         // "Name;" is curl's way of sending a header with an empty value.
         std::string line = value.empty() ? name + ";" : name + ": " + value;
-        t->headers = curl_slist_append(t->headers, line.c_str());
+        t->headers = c.slist_append(t->headers, line.c_str());
     }
     // Uploads: never wait for a "100 Continue" that some servers never send.
-    if (upload) t->headers = curl_slist_append(t->headers, "Expect:");
-    if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    if (upload) t->headers = c.slist_append(t->headers, "Expect:");
+    if (t->headers) c.easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
 
     request.transfer_ = std::move(t);
     return true;
@@ -173,16 +195,26 @@ bool WebRequests::Prepare(WebRequest& request, std::string& error) {
 void WebRequests::Start(std::shared_ptr<WebRequest> request) {
     PumpState& p = ThePump();
     std::string error;
-    if (!p.Multi() || !Prepare(*request, error)) {
+    if (!p.Multi(error) || !Prepare(*request, error)) {
         request->Finish(WebRequestResult::ConnectionError, 0, error.empty() ? "no transfer pump" : error);
         return;
     }
-    if (curl_multi_add_handle(p.multi, request->transfer_->easy) != CURLM_OK) {
+    if (p.api->multi_add_handle(p.multi, request->transfer_->easy) != CURLM_OK) {
         request->Finish(WebRequestResult::ConnectionError, 0, "could not start the transfer");
         return;
     }
     request->transfer_->multi = p.multi;
     p.running.push_back(std::move(request));
+}
+
+void WebRequests::UseCurlLibrary(std::string fileName) {
+    AbortAll();
+    PumpState& p = ThePump();
+    if (p.multi) p.api->multi_cleanup(p.multi);
+    p.multi = nullptr;
+    p.api = nullptr;
+    p.unavailable.clear();
+    p.libraryName = std::move(fileName);
 }
 
 void WebRequests::Remove(WebRequest* request) {
@@ -194,16 +226,17 @@ void WebRequests::Remove(WebRequest* request) {
 void WebRequests::Pump() {
     PumpState& p = ThePump();
     if (!p.multi || p.running.empty()) return;
+    const CurlApi& c = *p.api;
     int stillRunning = 0;
-    curl_multi_perform(p.multi, &stillRunning);
+    c.multi_perform(p.multi, &stillRunning);
 
     // Collect first, then finish: a completion callback may send or abort other requests.
     std::vector<std::pair<std::shared_ptr<WebRequest>, CURLcode>> ended;
     int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(p.multi, &queued)) {
+    while (CURLMsg* msg = c.multi_info_read(p.multi, &queued)) {
         if (msg->msg != CURLMSG_DONE) continue;
         WebRequest* raw = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+        c.easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
         auto it = std::find_if(p.running.begin(), p.running.end(), [&](const auto& r) { return r.get() == raw; });
         if (it == p.running.end()) continue;
         ended.emplace_back(*it, msg->data.result);
@@ -211,10 +244,10 @@ void WebRequests::Pump() {
     }
     for (auto& [request, code] : ended) {
         long status = 0;
-        curl_easy_getinfo(request->transfer_->easy, CURLINFO_RESPONSE_CODE, &status);
+        c.easy_getinfo(request->transfer_->easy, CURLINFO_RESPONSE_CODE, &status);
         const bool tooLarge = request->transfer_->tooLarge || code == CURLE_FILESIZE_EXCEEDED;
         std::string detail = request->transfer_->errorBuffer[0] ? request->transfer_->errorBuffer
-                                                                : curl_easy_strerror(code);
+                                                                : c.easy_strerror(code);
         WebRequestResult result;
         std::string error;
         if (tooLarge) {
@@ -240,7 +273,7 @@ void WebRequests::WaitForActivity(int maxMilliseconds) {
     PumpState& p = ThePump();
     if (p.multi && !p.running.empty()) {
         int fds = 0;
-        curl_multi_poll(p.multi, nullptr, 0, std::max(maxMilliseconds, 0), &fds);
+        p.api->multi_poll(p.multi, nullptr, 0, std::max(maxMilliseconds, 0), &fds);
     }
 }
 

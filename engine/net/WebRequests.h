@@ -29,6 +29,10 @@ public:
     static void AbortAll();
     /// Requests sent and not yet finished.
     static std::size_t RunningCount();
+    /// Aborts every running request and makes the next one load libcurl from `fileName`
+    /// (default CurlLibrary::kDefaultFileName), e.g. a name that does not exist to see how the
+    /// game fares without the library.
+    static void UseCurlLibrary(std::string fileName);
 
 private:
     friend class WebRequest;

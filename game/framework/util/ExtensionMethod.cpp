@@ -1,7 +1,6 @@
 #include "game/framework/util/ExtensionMethod.h"
 
 #include <locale.h>
-#include <openssl/evp.h>
 
 #include <charconv>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "game/framework/util/Base64.h"
 #include "game/framework/util/JsonNode.h"
+#include "game/framework/util/Md5.h"
 #include "game/framework/util/RecordSerializer.h"
 #include "game/framework/util/Utf16.h"
 
@@ -182,27 +182,7 @@ std::string ExtensionMethod::Orange(std::string_view o) { return Color(o, "#ffa5
 
 // ---- text operations ----
 
-std::string ExtensionMethod::Md5Sum(std::string_view strToEncrypt) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    const bool ok = ctx && EVP_DigestInit_ex(ctx, EVP_md5(), nullptr) == 1 &&
-                    EVP_DigestUpdate(ctx, strToEncrypt.data(), strToEncrypt.size()) == 1 &&
-                    EVP_DigestFinal_ex(ctx, digest, &size) == 1;
-    EVP_MD_CTX_free(ctx);
-    if (!ok) {
-        engine::Debug::LogError("[Moravel.Util.ExtensionMethod.Md5Sum] MD5 계산에 실패했습니다.");
-        return {};
-    }
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(size * 2);
-    for (unsigned int i = 0; i < size; ++i) {
-        out += kHex[digest[i] >> 4];
-        out += kHex[digest[i] & 15];
-    }
-    return out;
-}
+std::string ExtensionMethod::Md5Sum(std::string_view strToEncrypt) { return Md5::HexOf(strToEncrypt); }
 
 float ExtensionMethod::FloatValue(std::string_view o) {
     const auto text = CleanFloatText(o);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebRequests.h"
 #include "tests/support/LocalHttpServer.h"
@@ -283,4 +286,53 @@ TEST_F(WebRequestTest, ResponseHeadersAreReadWithoutCase) {
     EXPECT_EQ(r->responseHeader("retry-after"), "7");
     EXPECT_EQ(r->responseHeader("X-Note"), "a: b");
     EXPECT_EQ(r->responseHeader("Missing"), "");
+}
+
+// Without a usable libcurl every request ends at once as a connection error that says why, the
+// reason is logged once, and requests work again once the library can be found.
+TEST_F(WebRequestTest, WithoutTheLibraryRequestsFailClearlyAndTheGameGoesOn) {
+    const struct {
+        const char* name;
+        const char* fileName;
+        const char* reason;  ///< part of the request's error
+    } cases[] = {
+        {"no such file", "libpegfall-no-curl.so.4", "libcurl not found: libpegfall-no-curl.so.4"},
+        {"not libcurl", "libz.so.1", "libz.so.1 lacks curl_global_init, curl_easy_init"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> errors;
+        const int listener = Debug::AddListener([&](const std::string& text, const std::string&, LogType type) {
+            if (type == LogType::Error) errors.push_back(text);
+        });
+        WebRequests::UseCurlLibrary(c.fileName);
+        int completed = 0;
+        auto first = WebRequest::Get("http://127.0.0.1:9/versions.json");
+        first->SetCompleted([&](WebRequest&) { ++completed; });
+        first->Send();
+        auto second = WebRequest::PostForm("http://127.0.0.1:9/api/chat.postMessage", {{"text", "x"}});
+        second->Send();
+        WebRequests::Pump();
+        Debug::RemoveListener(listener);
+
+        for (const auto& r : {first, second}) {
+            EXPECT_TRUE(r->isDone());
+            EXPECT_EQ(r->result(), WebRequestResult::ConnectionError);
+            EXPECT_EQ(r->responseCode(), 0);
+            EXPECT_NE(r->error().find("web requests are unavailable"), std::string::npos) << r->error();
+            EXPECT_NE(r->error().find(c.reason), std::string::npos) << r->error();
+        }
+        EXPECT_EQ(completed, 1);
+        EXPECT_EQ(WebRequests::RunningCount(), 0u);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(first->error()), std::string::npos) << errors[0];
+    }
+
+    WebRequests::UseCurlLibrary(CurlLibrary::kDefaultFileName);
+    LocalHttpServer server(Echo);
+    auto r = WebRequest::Get(server.url() + "/again");
+    r->Send();
+    ASSERT_TRUE(PumpUntilDone(r));
+    EXPECT_EQ(r->result(), WebRequestResult::Success);
+    EXPECT_EQ(r->text(), "GET /again\n");
 }
