@@ -1,7 +1,7 @@
 #include "engine/net/WebRequests.h"
 
 #include <algorithm>
-#include <mutex>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +44,7 @@ struct PumpState {
         return multi;
     }
 };
+
 PumpState& ThePump() {
     static PumpState pump;
     return pump;

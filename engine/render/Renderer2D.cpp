@@ -1,7 +1,6 @@
 #include "engine/render/Renderer2D.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include "engine/render/AssetFile.h"
 #include "engine/render/DiscPicture.h"
 #include "engine/render/DrawBackend2D.h"
+#include "engine/render/ImageLibrary.h"
 #include "engine/render/PolygonRim.h"
 #include "engine/render/RichText.h"
 #include "engine/render/TextCache.h"
@@ -51,8 +51,6 @@ float SignedArea(std::span<const Vector2> p) {
     return a * 0.5f;
 }
 
-bool imgReady = false;
-
 }  // namespace
 
 Renderer2D::Renderer2D(SDL_Renderer* renderer, SDL_Surface* softwareTarget)
@@ -64,10 +62,6 @@ Renderer2D::Renderer2D(SDL_Renderer* renderer, SDL_Surface* softwareTarget)
     software_ = backend_->software();
     if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     viewport_ = {0, 0, static_cast<float>(outputWidth()), static_cast<float>(outputHeight())};
-    if (!imgReady) {
-        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-        imgReady = true;
-    }
 }
 
 Renderer2D::~Renderer2D() {
@@ -951,12 +945,12 @@ Texture* Renderer2D::LoadTexture(const std::string& path) {
     if (auto it = textures_.find(path); it != textures_.end()) return it->second.get();
     if (failedTextures_.count(path)) return nullptr;
     auto file = AssetFile::Find(path, {".png", ".jpg", ".jpeg", ".bmp"});
-    SDL_Surface* surface = file ? IMG_Load(file->c_str()) : nullptr;
+    SDL_Surface* surface = file ? ImageLibrary::Load(file->c_str()) : nullptr;
     SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
     if (!tex) {
         failedTextures_.insert(path);
         Debug::LogError("[Renderer2D] cannot load picture \"" + path + "\": " +
-                        (file ? std::string(IMG_GetError()) : std::string("no such file")));
+                        (file ? std::string(SDL_GetError()) : std::string("no such file")));
         if (surface) SDL_FreeSurface(surface);
         return nullptr;
     }

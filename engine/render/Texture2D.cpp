@@ -1,13 +1,13 @@
 #include "engine/render/Texture2D.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "engine/core/Debug.h"
+#include "engine/render/ImageLibrary.h"
 #include "engine/storage/AtomicFile.h"
 
 namespace engine {
@@ -131,10 +131,10 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const {
     rw->read = VsRead;
     rw->write = VsWrite;
     rw->close = VsClose;
-    int rc = IMG_SavePNG_RW(s, rw, 1);
+    int rc = ImageLibrary::SavePNG_RW(s, rw, true);
     SDL_FreeSurface(s);
     if (rc != 0) {
-        Debug::LogError(std::string("[Texture2D] EncodeToPNG: ") + IMG_GetError());
+        Debug::LogError(std::string("[Texture2D] EncodeToPNG: ") + SDL_GetError());
         png.clear();
     }
     return png;
@@ -143,7 +143,7 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const {
 bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
     if (bytes.empty()) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* s = rw ? ImageLibrary::LoadRW(rw, true) : nullptr;
     if (!s) return false;
     bool alpha = SDL_ISPIXELFORMAT_ALPHA(s->format->format);
     SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24, 0);

@@ -1,6 +1,6 @@
 #include "engine/ui/Image.h"
 
-#include <SDL_image.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/render/AssetFile.h"
+#include "engine/render/ImageLibrary.h"
 #include "engine/render/Renderer2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawContext.h"
@@ -26,7 +27,7 @@ std::optional<Vector2> PictureSize(const std::string& path) {
     if (Renderer2D* r = Renderer2D::Current()) {
         if (Texture* t = r->LoadTexture(path)) size = Vector2{static_cast<float>(t->width()), static_cast<float>(t->height())};
     } else if (auto file = AssetFile::Find(path, {".png", ".jpg", ".jpeg", ".bmp"})) {
-        if (SDL_Surface* s = IMG_Load(file->c_str())) {
+        if (SDL_Surface* s = ImageLibrary::Load(file->c_str())) {
             size = Vector2{static_cast<float>(s->w), static_cast<float>(s->h)};
             SDL_FreeSurface(s);
         }

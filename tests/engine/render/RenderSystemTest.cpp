@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <filesystem>
 
@@ -14,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DebugDraw.h"
 #include "engine/render/DrawPasses.h"
+#include "engine/render/ImageLibrary.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/TrailRenderer.h"
@@ -138,8 +138,8 @@ TEST_F(RenderSystemFixture, ScreenshotPngDecodesWithTheRightSizeAndPixel) {
     Screenshot::Request(path, 0.0);
     engine.RunFrames(1);
     ASSERT_TRUE(fs::exists(path));
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* loaded = ImageLibrary::Load(path.c_str());
+    ASSERT_NE(loaded, nullptr) << SDL_GetError();
     EXPECT_EQ(loaded->w, 540);
     EXPECT_EQ(loaded->h, 960);
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/core/Debug.h"
+#include "engine/render/ImageLibrary.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Texture2D.h"
 
@@ -49,6 +56,45 @@ TEST(Texture2D, PngRoundTripKeepsAlphaAndRejectsGarbage) {
     EXPECT_EQ(back.width(), 3);  // unchanged
     EXPECT_TRUE(Texture2D().EncodeToPNG().empty());
     EXPECT_FALSE(t.SavePNG(""));
+    Debug::SetEchoToStderr(true);
+}
+
+// The codecs are opened by the first picture coded; without them a picture is neither decoded
+// nor encoded, the reason is logged once and given by SDL_GetError(), and nothing crashes.
+TEST(Texture2D, PicturesWithoutTheCodecLibraryFailCleanly) {
+    Debug::SetEchoToStderr(false);
+    Texture2D t(2, 2, TextureFormat::RGBA32);
+    t.SetPixel(1, 0, Color::green());
+
+    ImageLibrary::UseFileName(ImageLibrary::kDefaultFileName);
+    EXPECT_FALSE(ImageLibrary::IsLoaded());
+    const std::vector<uint8_t> png = t.EncodeToPNG();
+    ASSERT_FALSE(png.empty());
+    EXPECT_TRUE(ImageLibrary::IsLoaded());
+
+    std::vector<std::string> errors;
+    const int listener = Debug::AddListener([&](const std::string& text, const std::string&, LogType type) {
+        if (type == LogType::Error) errors.push_back(text);
+    });
+    ImageLibrary::UseFileName("libpegfall-no-image.so.0");
+    EXPECT_TRUE(t.EncodeToPNG().empty());
+    Texture2D back(1, 1);
+    EXPECT_FALSE(back.LoadImage(png));
+    EXPECT_EQ(back.width(), 1);  // unchanged
+    EXPECT_EQ(ImageLibrary::Load(PEGFALL_SOURCE_ASSETS "/Sprites/none.png"), nullptr);
+    EXPECT_NE(std::string(SDL_GetError()).find("libpegfall-no-image.so.0"), std::string::npos) << SDL_GetError();
+    Debug::RemoveListener(listener);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("pictures cannot be decoded or encoded: SDL_image not found: libpegfall-no-image.so.0"),
+              std::string::npos)
+        << errors[0];
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [](const std::string& e) { return e.find("[ImageLibrary]") != std::string::npos; }),
+              1);
+
+    ImageLibrary::UseFileName(ImageLibrary::kDefaultFileName);
+    ASSERT_TRUE(back.LoadImage(png));
+    EXPECT_EQ(back.GetPixel(1, 0), Color::green());
     Debug::SetEchoToStderr(true);
 }
 
