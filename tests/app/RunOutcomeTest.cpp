@@ -230,4 +230,31 @@ TEST_F(RunOutcome, ALoneAutoplayProcessEndsWithEveryFileAsAnInProcessRunWritesIt
     EXPECT_EQ(record.value["hash"], result.value["stateHash"]);
 }
 
+// A lone autoplay makes no web request and codes no picture, so it starts without libcurl,
+// SDL_image or libcrypto and what they pull in; a screenshot run opens the picture codecs when it
+// writes the PNG. (The dynamic loader's own trace says what a process loads.)
+TEST_F(RunOutcome, ALoneAutoplayLoadsNoLibraryItDoesNotUse) {
+    const auto loaded = [&](const std::string& name, const std::string& args) {
+        const fs::path data = root / name;
+        fs::create_directories(data);
+        const fs::path trace = root / (name + ".trace");
+        const std::string command = "LD_DEBUG=files " + std::string(PEGFALL_BINARY) + args + " --data-dir " +
+                                    data.string() + " > /dev/null 2> " + trace.string();
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        std::ifstream in(trace);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const std::string autoplay = loaded("autoplay", " autoplay --level 0 --aim angle:0");
+    ASSERT_NE(autoplay.find("file=libSDL2-2.0.so.0"), std::string::npos) << "no loader trace";
+    for (const char* library : {"file=libcurl", "file=libSDL2_image", "file=libcrypto", "file=libssl"}) {
+        EXPECT_EQ(autoplay.find(library), std::string::npos) << library;
+    }
+    const std::string shot = loaded("shot", " --scene GameScene --screenshot " + (root / "shot.png").string() + " --at 0.5");
+    EXPECT_NE(shot.find("file=libSDL2_image"), std::string::npos);
+    EXPECT_EQ(shot.find("file=libcurl"), std::string::npos);
+    EXPECT_TRUE(fs::exists(root / "shot.png"));
+}
+
 }  // namespace
