@@ -6,21 +6,9 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/core/SharedLibrarySymbols.h"
+
 namespace engine {
-
-namespace {
-
-template <typename Fn>
-bool Resolve(void* library, const char* name, Fn& slot, std::string& missing) {
-    slot = reinterpret_cast<Fn>(dlsym(library, name));
-    if (!slot) {
-        if (!missing.empty()) missing += ", ";
-        missing += name;
-    }
-    return slot != nullptr;
-}
-
-}  // namespace
 
 const CurlApi* CurlLibrary::Load(const std::string& fileName, std::string& error) {
     static std::mutex mutex;
@@ -36,28 +24,28 @@ const CurlApi* CurlLibrary::Load(const std::string& fileName, std::string& error
     }
     auto api = std::make_unique<CurlApi>();
     std::string missing;
-    Resolve(library, "curl_global_init", api->global_init, missing);
-    Resolve(library, "curl_easy_init", api->easy_init, missing);
-    Resolve(library, "curl_easy_setopt", api->easy_setopt, missing);
-    Resolve(library, "curl_easy_getinfo", api->easy_getinfo, missing);
-    Resolve(library, "curl_easy_cleanup", api->easy_cleanup, missing);
-    Resolve(library, "curl_easy_strerror", api->easy_strerror, missing);
-    Resolve(library, "curl_multi_init", api->multi_init, missing);
-    Resolve(library, "curl_multi_add_handle", api->multi_add_handle, missing);
-    Resolve(library, "curl_multi_remove_handle", api->multi_remove_handle, missing);
-    Resolve(library, "curl_multi_perform", api->multi_perform, missing);
-    Resolve(library, "curl_multi_info_read", api->multi_info_read, missing);
-    Resolve(library, "curl_multi_poll", api->multi_poll, missing);
-    Resolve(library, "curl_multi_cleanup", api->multi_cleanup, missing);
-    Resolve(library, "curl_mime_init", api->mime_init, missing);
-    Resolve(library, "curl_mime_addpart", api->mime_addpart, missing);
-    Resolve(library, "curl_mime_name", api->mime_name, missing);
-    Resolve(library, "curl_mime_data", api->mime_data, missing);
-    Resolve(library, "curl_mime_filename", api->mime_filename, missing);
-    Resolve(library, "curl_mime_type", api->mime_type, missing);
-    Resolve(library, "curl_mime_free", api->mime_free, missing);
-    Resolve(library, "curl_slist_append", api->slist_append, missing);
-    Resolve(library, "curl_slist_free_all", api->slist_free_all, missing);
+    ResolveSymbol(library, "curl_global_init", api->global_init, missing);
+    ResolveSymbol(library, "curl_easy_init", api->easy_init, missing);
+    ResolveSymbol(library, "curl_easy_setopt", api->easy_setopt, missing);
+    ResolveSymbol(library, "curl_easy_getinfo", api->easy_getinfo, missing);
+    ResolveSymbol(library, "curl_easy_cleanup", api->easy_cleanup, missing);
+    ResolveSymbol(library, "curl_easy_strerror", api->easy_strerror, missing);
+    ResolveSymbol(library, "curl_multi_init", api->multi_init, missing);
+    ResolveSymbol(library, "curl_multi_add_handle", api->multi_add_handle, missing);
+    ResolveSymbol(library, "curl_multi_remove_handle", api->multi_remove_handle, missing);
+    ResolveSymbol(library, "curl_multi_perform", api->multi_perform, missing);
+    ResolveSymbol(library, "curl_multi_info_read", api->multi_info_read, missing);
+    ResolveSymbol(library, "curl_multi_poll", api->multi_poll, missing);
+    ResolveSymbol(library, "curl_multi_cleanup", api->multi_cleanup, missing);
+    ResolveSymbol(library, "curl_mime_init", api->mime_init, missing);
+    ResolveSymbol(library, "curl_mime_addpart", api->mime_addpart, missing);
+    ResolveSymbol(library, "curl_mime_name", api->mime_name, missing);
+    ResolveSymbol(library, "curl_mime_data", api->mime_data, missing);
+    ResolveSymbol(library, "curl_mime_filename", api->mime_filename, missing);
+    ResolveSymbol(library, "curl_mime_type", api->mime_type, missing);
+    ResolveSymbol(library, "curl_mime_free", api->mime_free, missing);
+    ResolveSymbol(library, "curl_slist_append", api->slist_append, missing);
+    ResolveSymbol(library, "curl_slist_free_all", api->slist_free_all, missing);
     if (!missing.empty()) {
         // Nothing of it was used yet, so it can go again.
         dlclose(library);

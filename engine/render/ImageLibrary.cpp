@@ -5,8 +5,10 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 
 #include "engine/core/Debug.h"
+#include "engine/core/SharedLibrarySymbols.h"
 
 namespace engine {
 
@@ -21,6 +23,8 @@ struct ImageApi {
 };
 
 struct LibraryState {
+    /// Pictures are encoded off the main thread too (the error reporter's screenshots).
+    std::mutex mutex;
     std::string fileName = ImageLibrary::kDefaultFileName;
     const ImageApi* api = nullptr;
     std::string unavailable;  ///< why there are no codecs, once loading failed
@@ -34,11 +38,6 @@ LibraryState& State() {
     return state;
 }
 
-template <typename Fn>
-void Resolve(void* library, const char* name, Fn& slot, std::string& missing) {
-    slot = reinterpret_cast<Fn>(dlsym(library, name));
-    if (!slot) missing += missing.empty() ? name : std::string(", ") + name;
-}
 
 std::unique_ptr<ImageApi> Open(const std::string& fileName, std::string& error) {
     void* library = dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -49,10 +48,10 @@ std::unique_ptr<ImageApi> Open(const std::string& fileName, std::string& error) 
     }
     auto api = std::make_unique<ImageApi>();
     std::string missing;
-    Resolve(library, "IMG_Init", api->init, missing);
-    Resolve(library, "IMG_Load", api->load, missing);
-    Resolve(library, "IMG_Load_RW", api->load_rw, missing);
-    Resolve(library, "IMG_SavePNG_RW", api->save_png_rw, missing);
+    ResolveSymbol(library, "IMG_Init", api->init, missing);
+    ResolveSymbol(library, "IMG_Load", api->load, missing);
+    ResolveSymbol(library, "IMG_Load_RW", api->load_rw, missing);
+    ResolveSymbol(library, "IMG_SavePNG_RW", api->save_png_rw, missing);
     if (!missing.empty()) {
         dlclose(library);
         error = fileName + " lacks " + missing;
@@ -68,6 +67,7 @@ std::unique_ptr<ImageApi> Open(const std::string& fileName, std::string& error) 
 /// The codecs, or nullptr with the reason set as SDL's error.
 const ImageApi* Api() {
     LibraryState& s = State();
+    std::lock_guard lock(s.mutex);
     if (s.api) return s.api;
     if (s.unavailable.empty()) {
         if (auto it = s.opened.find(s.fileName); it != s.opened.end()) return s.api = it->second.get();
@@ -103,10 +103,15 @@ int ImageLibrary::SavePNG_RW(SDL_Surface* surface, SDL_RWops* dst, bool closeDes
     return -1;
 }
 
-bool ImageLibrary::IsLoaded() { return State().api != nullptr; }
+bool ImageLibrary::IsLoaded() {
+    LibraryState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.api != nullptr;
+}
 
 void ImageLibrary::UseFileName(std::string fileName) {
     LibraryState& s = State();
+    std::lock_guard lock(s.mutex);
     s.fileName = std::move(fileName);
     s.api = nullptr;
     s.unavailable.clear();

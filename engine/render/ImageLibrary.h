@@ -11,8 +11,8 @@ namespace engine {
 ///
 /// The calls stand in for IMG_Load, IMG_Load_RW and IMG_SavePNG_RW. When the library cannot be
 /// loaded they fail as those do (nothing decoded, or -1), with the reason in SDL_GetError(), and
-/// the reason is logged once; a stream handed over to be closed is closed either way. Main
-/// thread only, like the renderer that draws the pictures.
+/// the reason is logged once; a stream handed over to be closed is closed either way. Safe from
+/// any thread: screenshots for error reports are encoded on a worker.
 class ImageLibrary {
 public:
     /// The run-time name of the SDL_image the engine is built against.
