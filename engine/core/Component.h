@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Object.h"
+#include "engine/core/ObjectCast.h"
 
 namespace engine {
 
@@ -20,6 +22,24 @@ struct Collision2D;
 ///  OnDisable  when it stops being enabled-and-active (also before destruction);
 ///  OnDestroy  once, when its destruction takes effect at the end of the frame.
 /// The physics hooks are delivered after the physics step, never from inside it.
+class Component;
+
+namespace detail {
+/// A new bit of the component-kind caches, or -1 once all 64 are given out.
+int NewComponentKindBit();
+/// The bit that caches "is a T" for components and "may have a T" for objects (-1: not cached).
+template <class T>
+int ComponentKindBit() {
+    static const int bit = NewComponentKindBit();
+    return bit;
+}
+}  // namespace detail
+
+/// dynamic_cast<T*>(c) for a component, the answer kept in the component (its dynamic type never
+/// changes), so asking again costs a bit test.
+template <class T, class C>
+T* ComponentCast(C* c);
+
 class Component : public Object {
 public:
     Component() = default;
@@ -87,6 +107,8 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
+    template <class T, class C>
+    friend T* ComponentCast(C* c);
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
@@ -98,6 +120,9 @@ private:
     bool parkedStart_ = false;  // waiting for its Start while inactive, out of the engine's queue
     std::uint64_t startOrder_ = 0;  // when its Start was asked for: the order the Starts run in
     int runtimeIndex_ = -1;  // slot in the engine's dispatch list
+    // Which kinds (detail::ComponentKindBit) this component was tested for, and which it is.
+    mutable std::uint64_t kindsKnown_ = 0;
+    mutable std::uint64_t kinds_ = 0;
     std::uint64_t hookOrder_ = 0;    // when it was added: the order the frame hooks run in
     std::uint8_t missingHooks_ = 0;  // frame hooks found to be the empty defaults (bit per hook)
     std::uint8_t listedHooks_ = 0;   // frame-hook lists of the engine that hold it (bit per hook)
@@ -106,5 +131,23 @@ private:
     void MarkHookMissing(int hook);
     void MarkPhysicsHookMissing(int hook);
 };
+
+template <class T, class C>
+T* ComponentCast(C* c) {
+    static_assert(std::is_base_of_v<Component, std::remove_const_t<C>>);
+    if (!c) return nullptr;
+    const int bit = detail::ComponentKindBit<std::remove_const_t<T>>();
+    if (bit < 0) return ObjectCast<T>(c);
+    const std::uint64_t m = std::uint64_t{1} << bit;
+    if (c->kindsKnown_ & m) {
+        if (!(c->kinds_ & m)) return nullptr;
+        // A base class reached without a virtual base is a plain pointer adjustment.
+        if constexpr (requires { static_cast<T*>(c); }) return static_cast<T*>(c);
+    }
+    T* t = ObjectCast<T>(c);
+    c->kindsKnown_ |= m;
+    if (t) c->kinds_ |= m;
+    return t;
+}
 
 }  // namespace engine

@@ -20,8 +20,9 @@ std::vector<EventSystem*>& Systems() {
 
 template <class I>
 bool HasHandler(const GameObject* go) {
+    if (!go->MayHaveComponent<I>()) return false;
     for (const auto& c : go->components()) {
-        if (!c->destroying() && c->isActiveAndEnabled() && dynamic_cast<const I*>(c.get())) return true;
+        if (!c->destroying() && c->isActiveAndEnabled() && ComponentCast<const I>(c.get())) return true;
     }
     return false;
 }
@@ -32,9 +33,10 @@ template <class I, class F>
 bool Execute(GameObject* go, F&& f) {
     if (!go || !go->IsAlive()) return false;
     std::vector<std::pair<I*, Handle<Component>>> targets;
+    if (!go->MayHaveComponent<I>()) return false;
     for (const auto& c : go->components()) {
         if (c->destroying() || !c->isActiveAndEnabled()) continue;
-        if (auto* i = dynamic_cast<I*>(c.get())) targets.emplace_back(i, Handle<Component>(c.get()));
+        if (auto* i = ComponentCast<I>(c.get())) targets.emplace_back(i, Handle<Component>(c.get()));
     }
     for (auto& [i, h] : targets) {
         if (h) f(*i);

@@ -15,14 +15,21 @@ namespace {
 template <class I>
 std::vector<I*> EnabledOf(GameObject* go) {
     std::vector<I*> out;
+    if (!go->MayHaveComponent<I>()) return out;
     for (const auto& c : go->components()) {
         if (c->destroying() || !c->enabled()) continue;
-        if (auto* i = dynamic_cast<I*>(c.get())) out.push_back(i);
+        if (auto* i = ComponentCast<I>(c.get())) out.push_back(i);
     }
     return out;
 }
 
-bool HasController(GameObject* go) { return !EnabledOf<ILayoutController>(go).empty(); }
+bool HasController(GameObject* go) {
+    if (!go->MayHaveComponent<ILayoutController>()) return false;
+    for (const auto& c : go->components()) {
+        if (!c->destroying() && c->enabled() && ComponentCast<ILayoutController>(c.get())) return true;
+    }
+    return false;
+}
 
 template <class F>
 void Calculate(Transform* t, F&& action) {
