@@ -33,12 +33,22 @@ int ComponentKindBit() {
     static const int bit = NewComponentKindBit();
     return bit;
 }
+/// ComponentKindBit as a mask (0: not cached); loops take it once.
+template <class T>
+std::uint64_t ComponentKindMask() {
+    const int bit = ComponentKindBit<std::remove_const_t<T>>();
+    return bit < 0 ? 0 : std::uint64_t{1} << bit;
+}
 }  // namespace detail
 
 /// dynamic_cast<T*>(c) for a component, the answer kept in the component (its dynamic type never
-/// changes), so asking again costs a bit test.
+/// changes), so asking again costs a bit test. `mask` is detail::ComponentKindMask<T>().
 template <class T, class C>
-T* ComponentCast(C* c);
+T* ComponentCast(C* c, std::uint64_t mask);
+template <class T, class C>
+T* ComponentCast(C* c) {
+    return ComponentCast<T>(c, detail::ComponentKindMask<T>());
+}
 
 class Component : public Object {
 public:
@@ -108,7 +118,7 @@ private:
     friend class GameObject;
     friend class Engine;
     template <class T, class C>
-    friend T* ComponentCast(C* c);
+    friend T* ComponentCast(C* c, std::uint64_t mask);
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
@@ -133,20 +143,18 @@ private:
 };
 
 template <class T, class C>
-T* ComponentCast(C* c) {
+T* ComponentCast(C* c, std::uint64_t mask) {
     static_assert(std::is_base_of_v<Component, std::remove_const_t<C>>);
     if (!c) return nullptr;
-    const int bit = detail::ComponentKindBit<std::remove_const_t<T>>();
-    if (bit < 0) return ObjectCast<T>(c);
-    const std::uint64_t m = std::uint64_t{1} << bit;
-    if (c->kindsKnown_ & m) {
-        if (!(c->kinds_ & m)) return nullptr;
+    if (!mask) return ObjectCast<T>(c);
+    if (c->kindsKnown_ & mask) {
+        if (!(c->kinds_ & mask)) return nullptr;
         // A base class reached without a virtual base is a plain pointer adjustment.
         if constexpr (requires { static_cast<T*>(c); }) return static_cast<T*>(c);
     }
     T* t = ObjectCast<T>(c);
-    c->kindsKnown_ |= m;
-    if (t) c->kinds_ |= m;
+    c->kindsKnown_ |= mask;
+    if (t) c->kinds_ |= mask;
     return t;
 }
 

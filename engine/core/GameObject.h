@@ -58,20 +58,22 @@ public:
 
     template <class T>
     T* GetComponent() const {
-        if (!MayHaveComponent<T>()) return nullptr;
+        const std::uint64_t m = detail::ComponentKindMask<T>();
+        if (!MayHaveComponent<T>(m)) return nullptr;
         for (const auto& c : components_) {
             if (c->destroying()) continue;
-            if (auto* t = ComponentCast<T>(c.get())) return t;
+            if (auto* t = ComponentCast<T>(c.get(), m)) return t;
         }
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        if (!MayHaveComponent<T>()) return out;
+        const std::uint64_t m = detail::ComponentKindMask<T>();
+        if (!MayHaveComponent<T>(m)) return out;
         for (const auto& c : components_) {
             if (c->destroying()) continue;
-            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get(), m)) out.push_back(t);
         }
         return out;
     }
@@ -79,30 +81,33 @@ public:
     /// building a list; f must not add or remove components of this object.
     template <class T, class F>
     void ForEachComponent(F&& f) const {
-        if (!MayHaveComponent<T>()) return;
+        const std::uint64_t m = detail::ComponentKindMask<T>();
+        if (!MayHaveComponent<T>(m)) return;
         for (const auto& c : components_) {
             if (c->destroying()) continue;
-            if (auto* t = ComponentCast<T>(c.get())) f(t);
+            if (auto* t = ComponentCast<T>(c.get(), m)) f(t);
         }
     }
     /// False when no component of this object is a T (destroyed or not); true when one may be.
     /// The answer is kept until a component is added or removed, so the UI's walks over the tree
-    /// skip most objects with a bit test.
+    /// skip most objects with a bit test. `mask` is detail::ComponentKindMask<T>().
     template <class T>
-    bool MayHaveComponent() const {
-        const int bit = detail::ComponentKindBit<std::remove_const_t<T>>();
-        if (bit < 0) return true;
-        const std::uint64_t m = std::uint64_t{1} << bit;
-        if (!(kindsKnown_ & m)) {
-            kindsKnown_ |= m;
+    bool MayHaveComponent(std::uint64_t mask) const {
+        if (!mask) return true;
+        if (!(kindsKnown_ & mask)) {
+            kindsKnown_ |= mask;
             for (const auto& c : components_) {
-                if (ComponentCast<T>(c.get())) {
-                    kinds_ |= m;
+                if (ComponentCast<T>(c.get(), mask)) {
+                    kinds_ |= mask;
                     break;
                 }
             }
         }
-        return (kinds_ & m) != 0;
+        return (kinds_ & mask) != 0;
+    }
+    template <class T>
+    bool MayHaveComponent() const {
+        return MayHaveComponent<T>(detail::ComponentKindMask<T>());
     }
     /// This object first, then its descendants depth first.
     template <class T>

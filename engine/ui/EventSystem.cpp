@@ -20,9 +20,10 @@ std::vector<EventSystem*>& Systems() {
 
 template <class I>
 bool HasHandler(const GameObject* go) {
-    if (!go->MayHaveComponent<I>()) return false;
+    const std::uint64_t m = detail::ComponentKindMask<I>();
+    if (!go->MayHaveComponent<I>(m)) return false;
     for (const auto& c : go->components()) {
-        if (!c->destroying() && c->isActiveAndEnabled() && ComponentCast<const I>(c.get())) return true;
+        if (!c->destroying() && c->isActiveAndEnabled() && ComponentCast<const I>(c.get(), m)) return true;
     }
     return false;
 }
