@@ -14,18 +14,11 @@ class Collider2D;
 class Joint2D;
 struct Collision2D;
 
-/// A behaviour attached to a scene object. The engine calls the virtual hooks at fixed moments:
-///  Awake      once, when the object is first active (after its fields are set when loaded);
-///  OnEnable   each time it becomes enabled and its object active in the hierarchy;
-///  Start      once, before its first frame or physics-step hook;
-///  FixedUpdate every physics step, Update every frame, LateUpdate after all Updates;
-///  OnDisable  when it stops being enabled-and-active (also before destruction);
-///  OnDestroy  once, when its destruction takes effect at the end of the frame.
-/// The physics hooks are delivered after the physics step, never from inside it.
 class Component;
 
 namespace detail {
-/// A new bit of the component-kind caches, or -1 once all 64 are given out.
+/// A new bit of the component-kind caches, or -1 once all 64 are given out (the types asked
+/// about after that are cast every time).
 int NewComponentKindBit();
 /// The bit that caches "is a T" for components and "may have a T" for objects (-1: not cached).
 template <class T>
@@ -42,7 +35,8 @@ std::uint64_t ComponentKindMask() {
 }  // namespace detail
 
 /// dynamic_cast<T*>(c) for a component, the answer kept in the component (its dynamic type never
-/// changes), so asking again costs a bit test. `mask` is detail::ComponentKindMask<T>().
+/// changes), so asking again costs a bit test. `mask` is detail::ComponentKindMask<T>(). Like
+/// the rest of a scene, for the main thread only.
 template <class T, class C>
 T* ComponentCast(C* c, std::uint64_t mask);
 template <class T, class C>
@@ -50,6 +44,14 @@ T* ComponentCast(C* c) {
     return ComponentCast<T>(c, detail::ComponentKindMask<T>());
 }
 
+/// A behaviour attached to a scene object. The engine calls the virtual hooks at fixed moments:
+///  Awake      once, when the object is first active (after its fields are set when loaded);
+///  OnEnable   each time it becomes enabled and its object active in the hierarchy;
+///  Start      once, before its first frame or physics-step hook;
+///  FixedUpdate every physics step, Update every frame, LateUpdate after all Updates;
+///  OnDisable  when it stops being enabled-and-active (also before destruction);
+///  OnDestroy  once, when its destruction takes effect at the end of the frame.
+/// The physics hooks are delivered after the physics step, never from inside it.
 class Component : public Object {
 public:
     Component() = default;

@@ -33,8 +33,8 @@ bool HasHandler(const GameObject* go) {
 template <class I, class F>
 bool Execute(GameObject* go, F&& f) {
     if (!go || !go->IsAlive()) return false;
-    std::vector<std::pair<I*, Handle<Component>>> targets;
     if (!go->MayHaveComponent<I>()) return false;
+    std::vector<std::pair<I*, Handle<Component>>> targets;
     for (const auto& c : go->components()) {
         if (c->destroying() || !c->isActiveAndEnabled()) continue;
         if (auto* i = ComponentCast<I>(c.get())) targets.emplace_back(i, Handle<Component>(c.get()));
