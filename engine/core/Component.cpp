@@ -5,6 +5,11 @@
 
 namespace engine {
 
+int detail::NewComponentKindBit() {
+    static int next = 0;
+    return next < 64 ? next++ : -1;
+}
+
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
 const std::string& Component::name() const {

@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Object.h"
+#include "engine/core/ObjectCast.h"
 
 namespace engine {
 
@@ -11,6 +13,36 @@ class Transform;
 class Collider2D;
 class Joint2D;
 struct Collision2D;
+
+class Component;
+
+namespace detail {
+/// A new bit of the component-kind caches, or -1 once all 64 are given out (the types asked
+/// about after that are cast every time).
+int NewComponentKindBit();
+/// The bit that caches "is a T" for components and "may have a T" for objects (-1: not cached).
+template <class T>
+int ComponentKindBit() {
+    static const int bit = NewComponentKindBit();
+    return bit;
+}
+/// ComponentKindBit as a mask (0: not cached); loops take it once.
+template <class T>
+std::uint64_t ComponentKindMask() {
+    const int bit = ComponentKindBit<std::remove_const_t<T>>();
+    return bit < 0 ? 0 : std::uint64_t{1} << bit;
+}
+}  // namespace detail
+
+/// dynamic_cast<T*>(c) for a component, the answer kept in the component (its dynamic type never
+/// changes), so asking again costs a bit test. `mask` is detail::ComponentKindMask<T>(). Like
+/// the rest of a scene, for the main thread only.
+template <class T, class C>
+T* ComponentCast(C* c, std::uint64_t mask);
+template <class T, class C>
+T* ComponentCast(C* c) {
+    return ComponentCast<T>(c, detail::ComponentKindMask<T>());
+}
 
 /// A behaviour attached to a scene object. The engine calls the virtual hooks at fixed moments:
 ///  Awake      once, when the object is first active (after its fields are set when loaded);
@@ -87,6 +119,8 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
+    template <class T, class C>
+    friend T* ComponentCast(C* c, std::uint64_t mask);
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
@@ -98,6 +132,9 @@ private:
     bool parkedStart_ = false;  // waiting for its Start while inactive, out of the engine's queue
     std::uint64_t startOrder_ = 0;  // when its Start was asked for: the order the Starts run in
     int runtimeIndex_ = -1;  // slot in the engine's dispatch list
+    // Which kinds (detail::ComponentKindBit) this component was tested for, and which it is.
+    mutable std::uint64_t kindsKnown_ = 0;
+    mutable std::uint64_t kinds_ = 0;
     std::uint64_t hookOrder_ = 0;    // when it was added: the order the frame hooks run in
     std::uint8_t missingHooks_ = 0;  // frame hooks found to be the empty defaults (bit per hook)
     std::uint8_t listedHooks_ = 0;   // frame-hook lists of the engine that hold it (bit per hook)
@@ -106,5 +143,21 @@ private:
     void MarkHookMissing(int hook);
     void MarkPhysicsHookMissing(int hook);
 };
+
+template <class T, class C>
+T* ComponentCast(C* c, std::uint64_t mask) {
+    static_assert(std::is_base_of_v<Component, std::remove_const_t<C>>);
+    if (!c) return nullptr;
+    if (!mask) return ObjectCast<T>(c);
+    if (c->kindsKnown_ & mask) {
+        if (!(c->kinds_ & mask)) return nullptr;
+        // A base class reached without a virtual base is a plain pointer adjustment.
+        if constexpr (requires { static_cast<T*>(c); }) return static_cast<T*>(c);
+    }
+    T* t = ObjectCast<T>(c);
+    c->kindsKnown_ |= mask;
+    if (t) c->kinds_ |= mask;
+    return t;
+}
 
 }  // namespace engine

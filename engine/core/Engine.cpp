@@ -289,6 +289,7 @@ void Engine::DestroyComponentNow(Component* c) {
         if (it->get() == c) {
             std::unique_ptr<Component> dead = std::move(*it);
             list.erase(it);
+            go->ForgetComponentKinds();
             go->RefreshPhysicsHooks();
             break;  // `dead` frees the component here, marking its handles dead
         }

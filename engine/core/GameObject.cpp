@@ -33,6 +33,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    ForgetComponentKinds();
     const std::uint8_t hooks = static_cast<std::uint8_t>(physicsHooks_ | raw->physicsHooks());
     if (hooks != physicsHooks_) {
         physicsHooks_ = hooks;

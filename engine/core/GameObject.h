@@ -58,20 +58,56 @@ public:
 
     template <class T>
     T* GetComponent() const {
+        const std::uint64_t m = detail::ComponentKindMask<T>();
+        if (!MayHaveComponent<T>(m)) return nullptr;
         for (const auto& c : components_) {
             if (c->destroying()) continue;
-            if (auto* t = ObjectCast<T>(c.get())) return t;
+            if (auto* t = ComponentCast<T>(c.get(), m)) return t;
         }
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
+        const std::uint64_t m = detail::ComponentKindMask<T>();
+        if (!MayHaveComponent<T>(m)) return out;
         for (const auto& c : components_) {
             if (c->destroying()) continue;
-            if (auto* t = ObjectCast<T>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get(), m)) out.push_back(t);
         }
         return out;
+    }
+    /// Calls f(T*) for each component that is a T (destroyed ones left out), in order, without
+    /// building a list; f must not add or remove components of this object.
+    template <class T, class F>
+    void ForEachComponent(F&& f) const {
+        const std::uint64_t m = detail::ComponentKindMask<T>();
+        if (!MayHaveComponent<T>(m)) return;
+        for (const auto& c : components_) {
+            if (c->destroying()) continue;
+            if (auto* t = ComponentCast<T>(c.get(), m)) f(t);
+        }
+    }
+    /// False when no component of this object is a T (destroyed or not); true when one may be.
+    /// The answer is kept until a component is added or removed, so the UI's walks over the tree
+    /// skip most objects with a bit test. `mask` is detail::ComponentKindMask<T>().
+    template <class T>
+    bool MayHaveComponent(std::uint64_t mask) const {
+        if (!mask) return true;
+        if (!(kindsKnown_ & mask)) {
+            kindsKnown_ |= mask;
+            for (const auto& c : components_) {
+                if (ComponentCast<T>(c.get(), mask)) {
+                    kinds_ |= mask;
+                    break;
+                }
+            }
+        }
+        return (kinds_ & mask) != 0;
+    }
+    template <class T>
+    bool MayHaveComponent() const {
+        return MayHaveComponent<T>(detail::ComponentKindMask<T>());
     }
     /// This object first, then its descendants depth first.
     template <class T>
@@ -117,6 +153,11 @@ public:
     void RefreshActive(bool parentActive);
     /// Recounts the physics hooks of the components (one was found missing or went away).
     void RefreshPhysicsHooks();
+    /// A component was added or removed: what MayHaveComponent kept is asked again.
+    void ForgetComponentKinds() {
+        kindsKnown_ = 0;
+        kinds_ = 0;
+    }
 
 private:
     friend class Engine;
@@ -140,6 +181,9 @@ private:
     bool activeInHierarchy_ = true;
     bool destroying_ = false;
     std::uint8_t physicsHooks_ = 0;  // union of the components' physicsHooks()
+    // MayHaveComponent's answers: the kinds asked about, and those some component is.
+    mutable std::uint64_t kindsKnown_ = 0;
+    mutable std::uint64_t kinds_ = 0;
     static inline std::uint64_t physicsHooksEpoch_ = 1;
 };
 

@@ -20,8 +20,10 @@ std::vector<EventSystem*>& Systems() {
 
 template <class I>
 bool HasHandler(const GameObject* go) {
+    const std::uint64_t m = detail::ComponentKindMask<I>();
+    if (!go->MayHaveComponent<I>(m)) return false;
     for (const auto& c : go->components()) {
-        if (!c->destroying() && c->isActiveAndEnabled() && dynamic_cast<const I*>(c.get())) return true;
+        if (!c->destroying() && c->isActiveAndEnabled() && ComponentCast<const I>(c.get(), m)) return true;
     }
     return false;
 }
@@ -31,10 +33,11 @@ bool HasHandler(const GameObject* go) {
 template <class I, class F>
 bool Execute(GameObject* go, F&& f) {
     if (!go || !go->IsAlive()) return false;
+    if (!go->MayHaveComponent<I>()) return false;
     std::vector<std::pair<I*, Handle<Component>>> targets;
     for (const auto& c : go->components()) {
         if (c->destroying() || !c->isActiveAndEnabled()) continue;
-        if (auto* i = dynamic_cast<I*>(c.get())) targets.emplace_back(i, Handle<Component>(c.get()));
+        if (auto* i = ComponentCast<I>(c.get())) targets.emplace_back(i, Handle<Component>(c.get()));
     }
     for (auto& [i, h] : targets) {
         if (h) f(*i);

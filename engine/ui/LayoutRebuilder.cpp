@@ -15,14 +15,23 @@ namespace {
 template <class I>
 std::vector<I*> EnabledOf(GameObject* go) {
     std::vector<I*> out;
+    const std::uint64_t m = detail::ComponentKindMask<I>();
+    if (!go->MayHaveComponent<I>(m)) return out;
     for (const auto& c : go->components()) {
         if (c->destroying() || !c->enabled()) continue;
-        if (auto* i = dynamic_cast<I*>(c.get())) out.push_back(i);
+        if (auto* i = ComponentCast<I>(c.get(), m)) out.push_back(i);
     }
     return out;
 }
 
-bool HasController(GameObject* go) { return !EnabledOf<ILayoutController>(go).empty(); }
+bool HasController(GameObject* go) {
+    const std::uint64_t m = detail::ComponentKindMask<ILayoutController>();
+    if (!go->MayHaveComponent<ILayoutController>(m)) return false;
+    for (const auto& c : go->components()) {
+        if (!c->destroying() && c->enabled() && ComponentCast<ILayoutController>(c.get(), m)) return true;
+    }
+    return false;
+}
 
 template <class F>
 void Calculate(Transform* t, F&& action) {

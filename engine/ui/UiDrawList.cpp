@@ -27,8 +27,8 @@ std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
 }
 
 void ApplyGroups(const GameObject* go, Inherited& s) {
-    for (const CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
+    go->ForEachComponent<CanvasGroup>([&](const CanvasGroup* g) {
+        if (!g->enabled()) return;
         if (g->ignoreParentGroups) {
             s.alpha = Mathf::Clamp01(g->alpha);
             s.raycastable = g->blocksRaycasts;
@@ -36,14 +36,14 @@ void ApplyGroups(const GameObject* go, Inherited& s) {
             s.alpha *= Mathf::Clamp01(g->alpha);
             s.raycastable = s.raycastable && g->blocksRaycasts;
         }
-    }
+    });
 }
 
 void ApplyMask(const GameObject* go, Inherited& s) {
-    for (const RectMask2D* m : go->GetComponents<RectMask2D>()) {
-        if (!m->enabled()) continue;
+    go->ForEachComponent<RectMask2D>([&](const RectMask2D* m) {
+        if (!m->enabled()) return;
         if (const auto* rt = go->GetComponent<RectTransform>()) s.clip = Intersect(s.clip, rt->worldRect());
-    }
+    });
 }
 
 // What the ancestors of a nested, separately sorted canvas impose on it.
@@ -60,15 +60,15 @@ Inherited FromAncestors(const Transform* t) {
 
 void Visit(GameObject* go, Canvas* sorting, Inherited s, std::vector<UiDrawItem>& out, bool isRoot) {
     if (!go->activeInHierarchy() || go->destroying()) return;
-    if (!isRoot) {
-        for (const Canvas* c : go->GetComponents<Canvas>()) {
-            if (c->enabled() && c->overrideSorting) return;  // drawn as its own canvas
-        }
+    if (!isRoot && go->MayHaveComponent<Canvas>()) {
+        bool own = false;
+        go->ForEachComponent<Canvas>([&](const Canvas* c) { own = own || (c->enabled() && c->overrideSorting); });
+        if (own) return;  // drawn as its own canvas
     }
     ApplyGroups(go, s);
-    for (Graphic* g : go->GetComponents<Graphic>()) {
+    go->ForEachComponent<Graphic>([&](Graphic* g) {
         if (g->enabled()) out.push_back({g, sorting, s.alpha, s.raycastable, s.clip});
-    }
+    });
     ApplyMask(go, s);
     for (Transform* c : go->transform()->children()) Visit(c->gameObject(), sorting, s, out, false);
 }

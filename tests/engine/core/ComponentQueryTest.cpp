@@ -31,6 +31,15 @@ class FinalMarker final : public Counted, public Marker {
 public:
     explicit FinalMarker(std::string t = "") : Marker(std::move(t)) {}
 };
+// An interface a component may also implement: found by a cross cast, not a downcast.
+struct Listener {
+    virtual ~Listener() = default;
+    int heard = 0;
+};
+class ListeningMarker : public Marker, public Listener {
+public:
+    explicit ListeningMarker(std::string t = "") : Marker(std::move(t)) {}
+};
 
 // Root(Other) -> Mid(Marker "mid") -> { Leaf(SpecialMarker "leaf"), Off [inactive](Marker "off") }
 class ComponentQueryTest : public ::testing::Test {
@@ -125,4 +134,59 @@ TEST_F(ComponentQueryTest, ComponentsBeingDestroyedAreNotFound) {
     Destroy(leaf->GetComponent<SpecialMarker>());
     EXPECT_EQ(leaf->GetComponent<Marker>(), nullptr);
     EXPECT_THAT(Tags(root->GetComponentsInChildren<Marker>()), ElementsAre("mid"));
+}
+
+// Answers are kept per component and per object: asking again, and asking after the object's
+// components changed, must give what a plain cast gives.
+TEST_F(ComponentQueryTest, KeptAnswersFollowComponentsAddedAndRemoved) {
+    GameObject* go = GameObject::Create("Changing");
+    auto castsAgree = [&](const char* step) {
+        for (int pass = 0; pass < 2; ++pass) {  // the second pass reads the kept answers
+            for (const auto& c : go->components()) {
+                Component* p = c.get();
+                EXPECT_EQ(ComponentCast<Marker>(p), dynamic_cast<Marker*>(p)) << step;
+                EXPECT_EQ(ComponentCast<SpecialMarker>(p), dynamic_cast<SpecialMarker*>(p)) << step;
+                EXPECT_EQ(ComponentCast<FinalMarker>(p), dynamic_cast<FinalMarker*>(p)) << step;
+                EXPECT_EQ(ComponentCast<Listener>(p), dynamic_cast<Listener*>(p)) << step;
+                EXPECT_EQ(ComponentCast<const Listener>(static_cast<const Component*>(p)), dynamic_cast<const Listener*>(p))
+                    << step;
+                EXPECT_EQ(ComponentCast<Transform>(p), dynamic_cast<Transform*>(p)) << step;
+            }
+        }
+    };
+    // Asked while it has none: the "no" is kept until a component comes.
+    EXPECT_EQ(go->GetComponent<Marker>(), nullptr);
+    EXPECT_EQ(go->GetComponent<Listener>(), nullptr);
+    EXPECT_FALSE(go->MayHaveComponent<Marker>());
+    castsAgree("transform only");
+
+    auto* listening = go->AddComponent<ListeningMarker>("listening");
+    EXPECT_TRUE(go->MayHaveComponent<Marker>());
+    EXPECT_EQ(go->GetComponent<Marker>(), listening);
+    EXPECT_EQ(go->GetComponent<Listener>(), static_cast<Listener*>(listening));
+    EXPECT_EQ(go->GetComponent<SpecialMarker>(), nullptr);
+    castsAgree("one listening marker");
+
+    go->AddComponent<SpecialMarker>("special");
+    auto* fin = go->AddComponent<FinalMarker>("final");
+    EXPECT_THAT(Tags(go->GetComponents<Marker>()), ElementsAre("listening", "special", "final"));
+    EXPECT_EQ(TagOf(go->GetComponent<SpecialMarker>()), "special");
+    EXPECT_EQ(go->GetComponent<FinalMarker>(), fin);
+    EXPECT_EQ(go->GetComponent<FinalMarker>()->count, 7);
+    castsAgree("three markers");
+
+    Destroy(listening);
+    EXPECT_EQ(go->GetComponent<Listener>(), nullptr) << "being destroyed";
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_THAT(Tags(go->GetComponents<Marker>()), ElementsAre("special", "final"));
+    EXPECT_EQ(go->GetComponent<Listener>(), nullptr);
+    castsAgree("the listener removed");
+
+    auto* again = go->AddComponent<ListeningMarker>("again");
+    EXPECT_EQ(go->GetComponent<Listener>(), static_cast<Listener*>(again));
+    EXPECT_THAT(Tags(go->GetComponents<Marker>()), ElementsAre("special", "final", "again"));
+    int seen = 0;
+    go->ForEachComponent<Listener>([&](Listener* l) { seen += l == again ? 1 : 100; });
+    EXPECT_EQ(seen, 1);
+    castsAgree("a listener added again");
 }
