@@ -32,6 +32,10 @@ public:
 
     static JsonParseResult Parse(std::string_view text, std::string_view sourceName,
                                  int maxDepth = kDefaultMaxDepth);
+    /// The same result through the library's own parser alone. Parse() reads a well-formed text
+    /// by a quicker direct path and hands everything else to this one; tests compare the two.
+    static JsonParseResult ParseReference(std::string_view text, std::string_view sourceName,
+                                          int maxDepth = kDefaultMaxDepth);
     /// Reads the file and parses it; a missing file is an error naming the path.
     static JsonParseResult ParseFile(const std::string& path, int maxDepth = kDefaultMaxDepth);
 };
