@@ -177,7 +177,7 @@ public:
         TypeRegistry::FieldInfo f;
         f.name = name;
         f.read = [member](Object& o, const Json& v, FieldReadContext& ctx, std::string& error) {
-            T* t = ObjectCast<T>(&o);
+            T* t = ObjectCastExpectingExact<T>(&o);
             if (!t) {
                 error = "the object is not of the type that declares this field";
                 return false;
@@ -188,8 +188,8 @@ public:
             return true;
         };
         f.copy = [member](const Object& from, Object& to, const CloneMap& map) {
-            const T* a = ObjectCast<const T>(&from);
-            T* b = ObjectCast<T>(&to);
+            const T* a = ObjectCastExpectingExact<const T>(&from);
+            T* b = ObjectCastExpectingExact<T>(&to);
             if (a && b) FieldTraits<M>::Copy(a->*member, b->*member, map);
         };
         Put(std::move(f));
@@ -202,7 +202,7 @@ public:
         TypeRegistry::FieldInfo f;
         f.name = name;
         f.read = [get, set](Object& o, const Json& v, FieldReadContext& ctx, std::string& error) {
-            T* t = ObjectCast<T>(&o);
+            T* t = ObjectCastExpectingExact<T>(&o);
             if (!t) {
                 error = "the object is not of the type that declares this field";
                 return false;
@@ -213,8 +213,8 @@ public:
             return true;
         };
         f.copy = [get, set](const Object& from, Object& to, const CloneMap& map) {
-            const T* a = ObjectCast<const T>(&from);
-            T* b = ObjectCast<T>(&to);
+            const T* a = ObjectCastExpectingExact<const T>(&from);
+            T* b = ObjectCastExpectingExact<T>(&to);
             if (!a || !b) return;
             M value = get(*b);
             FieldTraits<M>::Copy(get(*a), value, map);
