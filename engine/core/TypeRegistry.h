@@ -141,6 +141,9 @@ private:
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::string, TypeInfo*> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
+    // FindFor's answers by the address of the type's descriptor: a type_index hashes and
+    // compares the type's name, and a copy asks once per component. Cleared by Register.
+    mutable std::unordered_map<const std::type_info*, const TypeInfo*> byTypeInfo_;
     std::unordered_map<std::type_index, EnumInfo> enums_;
     static inline std::uint64_t generation_ = 0;
     mutable std::uint64_t fieldsCacheGeneration_ = ~std::uint64_t{0};

@@ -2,15 +2,12 @@
 
 #include <sys/stat.h>
 
-#include <filesystem>
 #include <unordered_map>
 
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Json.h"
 
 namespace engine {
-
-namespace fs = std::filesystem;
 
 namespace {
 struct ParsedFile {
@@ -30,11 +27,15 @@ ResState& S() {
     static ResState s;
     return s;
 }
+// An absolute path or a ".." part: a way out of the root (checked on the text, as a path of
+// the packed folder uses '/' only).
 bool Escapes(const std::string& path) {
-    const fs::path p(path);
-    if (p.is_absolute()) return true;
-    for (const auto& part : p) {
-        if (part == "..") return true;
+    if (!path.empty() && path.front() == '/') return true;
+    for (std::size_t from = 0; from <= path.size();) {
+        std::size_t to = path.find('/', from);
+        if (to == std::string::npos) to = path.size();
+        if (to - from == 2 && path[from] == '.' && path[from + 1] == '.') return true;
+        from = to + 1;
     }
     return false;
 }
@@ -52,12 +53,18 @@ const std::string& Resources::Root() { return S().root; }
 std::optional<std::string> Resources::Resolve(const std::string& path) {
     // Resource paths are names inside the packed folder, never a way out of it.
     if (path.empty() || Escapes(path)) return std::nullopt;
-    const fs::path base = fs::path(S().root) / path;
+    const std::string& root = S().root;
+    std::string candidate;
+    candidate.reserve(root.size() + path.size() + 6);
+    candidate = root;
+    if (!candidate.empty() && candidate.back() != '/') candidate += '/';
+    candidate += path;
+    const std::size_t baseSize = candidate.size();
     for (const char* ext : {"", ".json", ".txt"}) {
-        fs::path candidate = base;
+        candidate.resize(baseSize);
         candidate += ext;
-        std::error_code ec;
-        if (fs::is_regular_file(candidate, ec)) return candidate.string();
+        struct stat st {};
+        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return candidate;
     }
     return std::nullopt;
 }
