@@ -96,6 +96,7 @@ private:
     bool destroying_ = false;
     bool pendingStart_ = false;
     bool parkedStart_ = false;  // waiting for its Start while inactive, out of the engine's queue
+    bool inWakeBatch_ = false;  // in the engine's list of components waiting for their AwakeBatch to close
     std::uint64_t startOrder_ = 0;  // when its Start was asked for: the order the Starts run in
     int runtimeIndex_ = -1;  // slot in the engine's dispatch list
     std::uint64_t hookOrder_ = 0;    // when it was added: the order the frame hooks run in
