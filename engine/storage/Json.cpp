@@ -587,6 +587,34 @@ std::string DumpJson(const Json& j, int indent) {
     return j.dump(indent, ' ', false, Json::error_handler_t::replace);
 }
 
+namespace {
+// Below this depth the DOM's own teardown, which needs no stack, takes the rest.
+constexpr int kMaxFreeDepth = 256;
+
+void FreeChildren(Json& j, int depth) {
+    if (auto* items = j.get_ptr<Json::array_t*>()) {
+        if (depth < kMaxFreeDepth) {
+            for (Json& v : *items) {
+                if (v.is_structured()) FreeChildren(v, depth + 1);
+            }
+        }
+        items->clear();
+    } else if (auto* members = j.get_ptr<Json::object_t*>()) {
+        if (depth < kMaxFreeDepth) {
+            for (auto& member : *members) {
+                if (member.second.is_structured()) FreeChildren(member.second, depth + 1);
+            }
+        }
+        members->clear();
+    }
+}
+}  // namespace
+
+void FreeJson(Json& j) {
+    FreeChildren(j, 0);
+    j = nullptr;
+}
+
 std::string ValidUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());

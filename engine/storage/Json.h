@@ -45,6 +45,10 @@ public:
 /// U+FFFD.
 std::string DumpJson(const Json& j, int indent = -1);
 
+/// Empties `j` (null afterwards), freeing its tree by a walk from the leaves up, which costs less
+/// than the DOM's own teardown of a large document (that one moves every node to a work list).
+void FreeJson(Json& j);
+
 /// `text` with every byte sequence that is not valid UTF-8 replaced by U+FFFD.
 std::string ValidUtf8(std::string_view text);
 

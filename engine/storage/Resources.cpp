@@ -22,6 +22,7 @@ struct ResState {
     std::unordered_map<std::string, std::string> texts;
     std::unordered_map<std::string, ParsedFile> parsed;
     bool keepParsed = false;
+    int scopes = 0;  // open ParseScopes
 };
 ResState& S() {
     static ResState s;
@@ -85,7 +86,7 @@ std::shared_ptr<const JsonParseResult> Resources::LoadJson(const std::string& pa
     ResState& s = S();
     struct stat st {};
     // Only a kept document is checked against the file's size and time.
-    const bool known = s.keepParsed && ::stat(full->c_str(), &st) == 0;
+    const bool known = (s.keepParsed || s.scopes > 0) && ::stat(full->c_str(), &st) == 0;
     if (const auto it = s.parsed.find(path); known && it != s.parsed.end()) {
         const ParsedFile& p = it->second;
         if (p.full == *full && p.source == sourceName && p.size == st.st_size && p.mtime.tv_sec == st.st_mtim.tv_sec &&
@@ -95,7 +96,12 @@ std::shared_ptr<const JsonParseResult> Resources::LoadJson(const std::string& pa
     }
     auto text = AtomicFile::Read(*full);
     if (!text) return nullptr;
-    auto parsed = std::make_shared<const JsonParseResult>(JsonParser::Parse(*text, sourceName));
+    // The document is freed by its own walk, quicker than the DOM's generic teardown.
+    std::shared_ptr<const JsonParseResult> parsed(new JsonParseResult(JsonParser::Parse(*text, sourceName)),
+                                                  [](const JsonParseResult* r) {
+                                                      FreeJson(const_cast<JsonParseResult*>(r)->value);
+                                                      delete r;
+                                                  });
     if (known) s.parsed[path] = ParsedFile{*full, sourceName, st.st_mtim, st.st_size, parsed};
     return parsed;
 }
@@ -103,6 +109,13 @@ std::shared_ptr<const JsonParseResult> Resources::LoadJson(const std::string& pa
 void Resources::SetKeepParsed(bool keep) {
     S().keepParsed = keep;
     if (!keep) S().parsed.clear();
+}
+
+Resources::ParseScope::ParseScope() { ++S().scopes; }
+
+Resources::ParseScope::~ParseScope() {
+    ResState& s = S();
+    if (--s.scopes == 0 && !s.keepParsed) s.parsed.clear();
 }
 
 void Resources::ClearCache() {

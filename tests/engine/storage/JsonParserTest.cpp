@@ -308,6 +308,19 @@ TEST(JsonParser, EveryShippedFileParsesAsTheLibraryParsesIt) {
     EXPECT_GT(files, 0);
 }
 
+TEST(JsonFree, EmptiesDocumentsOfEveryShapeAndDepth) {
+    std::string wide = "{";
+    for (int i = 0; i < 3000; ++i) wide += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":[\"a long string past the short buffer\", {}]";
+    wide += "}";
+    const std::string deep = std::string(1000, '[') + "\"x\"" + std::string(1000, ']');  // deeper than the walk goes
+    for (const std::string& text : {wide, deep, std::string("\"s\""), std::string("[]"), std::string("7")}) {
+        auto r = JsonParser::Parse(text, "t", 1000);
+        ASSERT_TRUE(r.ok) << r.error;
+        engine::FreeJson(r.value);
+        EXPECT_TRUE(r.value.is_null());
+    }
+}
+
 // ---- JSONTestSuite: y_ accepted, n_ rejected, i_ either without crashing ----
 
 std::filesystem::path SuiteFolder() {
