@@ -1,6 +1,6 @@
 #pragma once
-#include <algorithm>
-#include <functional>
+#include <cstddef>
+#include <cstdint>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -16,20 +16,15 @@ class CloneMap {
 public:
     /// Records a copy; adding the same original again replaces its copy.
     void Add(const Object* original, Object* copy) {
-        pairs_.emplace_back(original, copy);
-        sorted_ = false;
+        if ((count_ + 1) * 2 > slots_.size()) Grow();
+        Slot& s = slots_[Probe(original)];
+        if (!s.original) ++count_;
+        s = {original, copy};
     }
     /// The copy of `original`, or nullptr when it is not part of the copied tree.
     Object* Find(const Object* original) const {
-        // A copy records every pair first and looks them up after: one sort, then binary searches.
-        if (!sorted_) {
-            std::stable_sort(pairs_.begin(), pairs_.end(), [](const Pair& a, const Pair& b) { return std::less<const Object*>()(a.first, b.first); });
-            sorted_ = true;
-        }
-        const auto it = std::upper_bound(pairs_.begin(), pairs_.end(), original,
-                                         [](const Object* key, const Pair& p) { return std::less<const Object*>()(key, p.first); });
-        if (it == pairs_.begin() || std::prev(it)->first != original) return nullptr;
-        return std::prev(it)->second;  // the last one added
+        if (!original || slots_.empty()) return nullptr;
+        return slots_[Probe(original)].copy;
     }
     /// The copy when `original` was copied, else `original` itself (a reference out of the tree).
     template <class T>
@@ -43,17 +38,31 @@ public:
         return original;
     }
     /// How many originals it holds.
-    std::size_t size() const {
-        (void)Find(nullptr);  // sorted, so that repeats sit side by side
-        std::size_t n = 0;
-        for (std::size_t i = 0; i < pairs_.size(); ++i) n += i == 0 || pairs_[i].first != pairs_[i - 1].first;
-        return n;
-    }
+    std::size_t size() const { return count_; }
 
 private:
-    using Pair = std::pair<const Object*, Object*>;
-    mutable std::vector<Pair> pairs_;
-    mutable bool sorted_ = true;
+    // An open-addressed table, at most half full: a copy adds every pair once and then looks
+    // them up, and a node per pair would cost more than the copy's own bookkeeping.
+    struct Slot {
+        const Object* original = nullptr;
+        Object* copy = nullptr;
+    };
+    // The slot of `original`, or the empty one where it would go.
+    std::size_t Probe(const Object* original) const {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = (reinterpret_cast<std::uintptr_t>(original) >> 4) * 0x9E3779B97F4A7C15ull >> 20 & mask;
+        while (slots_[i].original && slots_[i].original != original) i = (i + 1) & mask;
+        return i;
+    }
+    void Grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+        for (const Slot& s : old) {
+            if (s.original) slots_[Probe(s.original)] = s;
+        }
+    }
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
 };
 
 }  // namespace engine
