@@ -130,6 +130,7 @@ private:
     bool destroying_ = false;
     bool pendingStart_ = false;
     bool parkedStart_ = false;  // waiting for its Start while inactive, out of the engine's queue
+    bool inWakeBatch_ = false;  // in the engine's list of components waiting for their AwakeBatch to close
     std::uint64_t startOrder_ = 0;  // when its Start was asked for: the order the Starts run in
     int runtimeIndex_ = -1;  // slot in the engine's dispatch list
     // Which kinds (detail::ComponentKindBit) this component was tested for, and which it is.

@@ -144,7 +144,8 @@ void Engine::OnComponentAdded(Component* c) {
     c->runtimeIndex_ = static_cast<int>(components_.size());
     components_.push_back(c);
     if (batchDepth_ > 0) {
-        batches_.back().push_back(c);
+        batched_.push_back(c);
+        c->inWakeBatch_ = true;
     } else {
         WakeComponent(c);
     }
@@ -220,24 +221,24 @@ void Engine::RunPendingStarts() {
 Engine::AwakeBatch::AwakeBatch() {
     if (Engine* e = Engine::Current()) {
         ++e->batchDepth_;
-        e->batches_.emplace_back();
+        e->batchStarts_.push_back(e->batched_.size());
     }
 }
 
 Engine::AwakeBatch::~AwakeBatch() {
     Engine* e = Engine::Current();
     if (!e || e->batchDepth_ == 0) return;
-    std::vector<Component*> list = std::move(e->batches_.back());
-    e->batches_.pop_back();
+    e->batchStarts_.pop_back();
     --e->batchDepth_;
-    if (e->batchDepth_ > 0) {
-        auto& outer = e->batches_.back();
-        outer.insert(outer.end(), list.begin(), list.end());
-        return;
-    }
+    if (e->batchDepth_ > 0) return;  // the enclosing batch wakes them with its own
+    std::vector<Component*> list;
+    list.swap(e->batched_);
     std::vector<std::shared_ptr<LifeToken>> lives;
     lives.reserve(list.size());
-    for (Component* c : list) lives.push_back(c ? c->lifeToken() : nullptr);
+    for (Component* c : list) {
+        if (c) c->inWakeBatch_ = false;
+        lives.push_back(c ? c->lifeToken() : nullptr);
+    }
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (list[i] && lives[i]->alive) e->WakeComponent(list[i]);
     }
@@ -245,7 +246,11 @@ Engine::AwakeBatch::~AwakeBatch() {
 
 void Engine::DiscardBatch() {
     if (batchDepth_ == 0) return;
-    batches_.back().clear();
+    const std::size_t start = batchStarts_.back();
+    for (std::size_t i = start; i < batched_.size(); ++i) {
+        if (batched_[i]) batched_[i]->inWakeBatch_ = false;
+    }
+    batched_.resize(start);
 }
 
 // ---- destruction ----
@@ -297,15 +302,18 @@ void Engine::DestroyComponentNow(Component* c) {
 }
 
 void Engine::ForgetQueued(Component* c) {
-    // Only a component waiting for its Start is in that queue (its flags say so), and the batches
-    // are open only while a scene or template is being built: a whole scene torn down does not
-    // walk the lists once per component.
+    // Only a component waiting for its Start is in that queue, and only one made while a batch
+    // was open and not yet woken is in the batch list (its flags say so): a whole scene torn down,
+    // even while another is being built, does not walk the lists once per component.
     if (c->pendingStart_ && !c->parkedStart_) {
         auto it = std::lower_bound(pendingStarts_.begin(), pendingStarts_.end(), c->startOrder_,
                                    [](const PendingStart& p, std::uint64_t order) { return p.order < order; });
         if (it != pendingStarts_.end() && it->component == c) it->component = nullptr;
     }
-    for (auto& b : batches_) std::replace(b.begin(), b.end(), c, static_cast<Component*>(nullptr));
+    if (c->inWakeBatch_) {
+        std::replace(batched_.begin(), batched_.end(), c, static_cast<Component*>(nullptr));
+        c->inWakeBatch_ = false;
+    }
 }
 
 void Engine::DestroyNow(GameObject* root) {

@@ -130,7 +130,10 @@ private:
     std::vector<PendingStart> pendingStarts_;
     std::uint64_t nextStartOrder_ = 1;
     std::size_t* startCursor_ = nullptr;  // the position of a running RunPendingStarts
-    std::vector<std::vector<Component*>> batches_;
+    // Components made while an AwakeBatch is open, oldest first, and where the part of each open
+    // batch begins: a closing inner batch leaves its part to the enclosing one as it lies.
+    std::vector<Component*> batched_;
+    std::vector<std::size_t> batchStarts_;
     std::vector<PendingDestroy> destroys_;
     FrameHookList frameHooks_[kFrameHookCount];
     std::uint64_t nextHookOrder_ = 1;

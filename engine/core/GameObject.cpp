@@ -10,6 +10,7 @@
 namespace engine {
 
 GameObject::GameObject(std::string n) : name(std::move(n)) {
+    components_.reserve(4);  // most objects have a few components: one allocation for them
     auto t = std::make_unique<Transform>();
     transform_ = t.get();
     t->gameObject_ = this;

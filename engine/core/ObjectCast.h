@@ -16,4 +16,16 @@ T* ObjectCast(From* p) {
     }
 }
 
+/// ObjectCast where the object is most often exactly a T, as in the read and copy hooks of a
+/// type's own fields: that case costs one type compare, any other the full cast.
+template <class T, class From>
+T* ObjectCastExpectingExact(From* p) {
+    if constexpr (std::is_final_v<std::remove_const_t<T>>) {
+        return ObjectCast<T>(p);
+    } else {
+        if (p && typeid(*p) == typeid(T)) return static_cast<T*>(p);
+        return dynamic_cast<T*>(p);
+    }
+}
+
 }  // namespace engine

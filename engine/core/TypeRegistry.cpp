@@ -36,6 +36,7 @@ void RegisterCoreTypes(TypeRegistry& registry) {
 
 TypeRegistry::TypeInfo* TypeRegistry::Register(TypeInfo info) {
     Touch();
+    byTypeInfo_.clear();
     const std::string cppName = Demangle(info.cppType.name());
     if (info.name.empty()) {
         Debug::LogError("TypeRegistry: cannot register " + cppName + " without a name");
@@ -73,8 +74,12 @@ const TypeRegistry::TypeInfo* TypeRegistry::Find(std::string_view name) const {
 }
 
 const TypeRegistry::TypeInfo* TypeRegistry::FindFor(const Object& obj) const {
-    const auto it = byType_.find(std::type_index(typeid(obj)));
-    return it == byType_.end() ? nullptr : it->second;
+    const std::type_info& t = typeid(obj);
+    if (const auto hit = byTypeInfo_.find(&t); hit != byTypeInfo_.end()) return hit->second;
+    const auto it = byType_.find(std::type_index(t));
+    const TypeInfo* found = it == byType_.end() ? nullptr : it->second;
+    byTypeInfo_.emplace(&t, found);
+    return found;
 }
 
 const TypeRegistry::TypeInfo* TypeRegistry::FindByType(std::type_index type) const {

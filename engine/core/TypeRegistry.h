@@ -141,6 +141,9 @@ private:
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::string, TypeInfo*> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
+    // FindFor's answers by the address of the type's descriptor: a type_index hashes and
+    // compares the type's name, and a copy asks once per component. Cleared by Register.
+    mutable std::unordered_map<const std::type_info*, const TypeInfo*> byTypeInfo_;
     std::unordered_map<std::type_index, EnumInfo> enums_;
     static inline std::uint64_t generation_ = 0;
     mutable std::uint64_t fieldsCacheGeneration_ = ~std::uint64_t{0};
@@ -177,7 +180,7 @@ public:
         TypeRegistry::FieldInfo f;
         f.name = name;
         f.read = [member](Object& o, const Json& v, FieldReadContext& ctx, std::string& error) {
-            T* t = ObjectCast<T>(&o);
+            T* t = ObjectCastExpectingExact<T>(&o);
             if (!t) {
                 error = "the object is not of the type that declares this field";
                 return false;
@@ -188,8 +191,8 @@ public:
             return true;
         };
         f.copy = [member](const Object& from, Object& to, const CloneMap& map) {
-            const T* a = ObjectCast<const T>(&from);
-            T* b = ObjectCast<T>(&to);
+            const T* a = ObjectCastExpectingExact<const T>(&from);
+            T* b = ObjectCastExpectingExact<T>(&to);
             if (a && b) FieldTraits<M>::Copy(a->*member, b->*member, map);
         };
         Put(std::move(f));
@@ -202,7 +205,7 @@ public:
         TypeRegistry::FieldInfo f;
         f.name = name;
         f.read = [get, set](Object& o, const Json& v, FieldReadContext& ctx, std::string& error) {
-            T* t = ObjectCast<T>(&o);
+            T* t = ObjectCastExpectingExact<T>(&o);
             if (!t) {
                 error = "the object is not of the type that declares this field";
                 return false;
@@ -213,8 +216,8 @@ public:
             return true;
         };
         f.copy = [get, set](const Object& from, Object& to, const CloneMap& map) {
-            const T* a = ObjectCast<const T>(&from);
-            T* b = ObjectCast<T>(&to);
+            const T* a = ObjectCastExpectingExact<const T>(&from);
+            T* b = ObjectCastExpectingExact<T>(&to);
             if (!a || !b) return;
             M value = get(*b);
             FieldTraits<M>::Copy(get(*a), value, map);

@@ -239,16 +239,16 @@ std::shared_ptr<DataAsset> AssetDatabase::ReadAsset(const std::string& path, std
     if (fields != doc.end()) {
         AssetFileContext ctx(*this);
         for (auto it = fields->begin(); it != fields->end() && ok; ++it) {
-            const std::string where = fileName + ": field '" + it.key() + "'";
+            const auto where = [&] { return fileName + ": field '" + it.key() + "'"; };
             const TypeRegistry::FieldInfo* f = reg.FindField(*type, it.key());
             if (!f) {
-                error = where + ": unknown field of " + typeName;
+                error = where() + ": unknown field of " + typeName;
                 ok = false;
                 break;
             }
             std::string err;
             if (!f->read(*asset, it.value(), ctx, err)) {
-                error = where + ": " + err;
+                error = where() + ": " + err;
                 ok = false;
             }
         }

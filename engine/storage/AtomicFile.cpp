@@ -123,9 +123,12 @@ AtomicFile::ReadResult AtomicFile::TryRead(const std::string& path) {
                                                                        : std::string(std::strerror(err)));
         return r;
     }
-    char buf[65536];
+    // Read straight into the text, sized by the file (a file that grows meanwhile still reads whole).
+    std::size_t used = 0;
+    r.text.resize(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 4096);
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (used == r.text.size()) r.text.resize(r.text.size() * 2);
+        const ssize_t n = ::read(fd, r.text.data() + used, r.text.size() - used);
         if (n < 0) {
             if (errno == EINTR) continue;
             r.status = ReadResult::Status::Unreadable;
@@ -135,8 +138,9 @@ AtomicFile::ReadResult AtomicFile::TryRead(const std::string& path) {
             return r;
         }
         if (n == 0) break;
-        r.text.append(buf, static_cast<std::size_t>(n));
+        used += static_cast<std::size_t>(n);
     }
+    r.text.resize(used);
     ::close(fd);
     r.status = ReadResult::Status::Ok;
     return r;

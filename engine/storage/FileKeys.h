@@ -1,6 +1,7 @@
 #pragma once
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "engine/storage/Json.h"
 
@@ -11,10 +12,16 @@ namespace engine::filekeys {
 inline std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 /// The first key of the object `j` that is not in `allowed`, or empty.
-inline std::string StrayKey(const Json& j, std::initializer_list<const char*> allowed) {
+inline std::string StrayKey(const Json& j, std::initializer_list<std::string_view> allowed) {
     for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string_view key = it.key();
         bool ok = false;
-        for (const char* a : allowed) ok = ok || it.key() == a;
+        for (const std::string_view a : allowed) {
+            if (key == a) {
+                ok = true;
+                break;
+            }
+        }
         if (!ok) return it.key();
     }
     return {};

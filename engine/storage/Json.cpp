@@ -1,7 +1,10 @@
 #include "engine/storage/Json.h"
 
+#include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -156,9 +159,382 @@ private:
     Json* slot_ = nullptr;
 };
 
+
+// A direct parser for the common case, a well-formed file: it builds the DOM in one pass over the
+// text without the library's token buffer and event calls, and each container with its final
+// size (members gather on a shared stack first). It accepts exactly what the library accepts and
+// gives the same values (unsigned for a plain integer, signed for a negative one, a double when
+// either overflows or for a fraction or exponent; the same duplicate-key rule). Whatever it does
+// not handle, or any fault at all, makes it give up: the caller then runs the library's parse,
+// which gives the value or the exact error.
+class QuickParser {
+public:
+    QuickParser(std::string_view text, int maxDepth)
+        : p_(text.data()), end_(text.data() + text.size()), maxDepth_(std::min(maxDepth, kMaxRecursion)) {}
+
+    // True with `out` set when the whole text is one valid value; false to hand it over.
+    bool Run(Json& out) {
+        if (p_ != end_ && static_cast<unsigned char>(*p_) == 0xEF) return false;  // a byte order mark
+        SkipSpace();
+        if (!Value(out)) return false;
+        SkipSpace();
+        return p_ == end_;
+    }
+
+private:
+    // Objects with this many members or more look for a repeated key through a hash of the keys.
+    static constexpr std::size_t kIndexFrom = 16;
+    // The parse recurses once per level: anything deeper goes to the library's parse.
+    static constexpr int kMaxRecursion = 512;
+
+    void SkipSpace() {
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+
+    bool Literal(std::string_view word) {
+        if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) return false;
+        p_ += word.size();
+        return true;
+    }
+
+    bool Value(Json& out) {
+        if (p_ == end_) return false;
+        switch (*p_) {
+            case '{':
+                return Object(out);
+            case '[':
+                return Array(out);
+            case '"': {
+                std::string s;
+                if (!String(s)) return false;
+                out = Json(std::move(s));
+                return true;
+            }
+            case 't':
+                if (!Literal("true")) return false;
+                out = true;
+                return true;
+            case 'f':
+                if (!Literal("false")) return false;
+                out = false;
+                return true;
+            case 'n':
+                if (!Literal("null")) return false;
+                out = nullptr;
+                return true;
+            default:
+                return Number(out);
+        }
+    }
+
+    bool Array(Json& out) {
+        if (++depth_ > maxDepth_) return false;
+        ++p_;
+        const std::size_t base = values_.size();
+        SkipSpace();
+        if (p_ != end_ && *p_ == ']') {
+            ++p_;
+        } else {
+            for (;;) {
+                Json v;
+                SkipSpace();
+                if (!Value(v)) return false;
+                values_.push_back(std::move(v));
+                SkipSpace();
+                if (p_ == end_) return false;
+                if (*p_ == ',') {
+                    ++p_;
+                    continue;
+                }
+                if (*p_ != ']') return false;
+                ++p_;
+                break;
+            }
+        }
+        Json a(Json::value_t::array);
+        auto& items = *a.get_ptr<Json::array_t*>();
+        items.reserve(values_.size() - base);
+        for (std::size_t i = base; i < values_.size(); ++i) items.push_back(std::move(values_[i]));
+        values_.resize(base);
+        out = std::move(a);
+        --depth_;
+        return true;
+    }
+
+    bool Object(Json& out) {
+        if (++depth_ > maxDepth_) return false;
+        ++p_;
+        const std::size_t base = values_.size();
+        SkipSpace();
+        if (p_ != end_ && *p_ == '}') {
+            ++p_;
+        } else {
+            for (;;) {
+                SkipSpace();
+                if (p_ == end_ || *p_ != '"') return false;
+                std::string k;
+                if (!String(k)) return false;
+                SkipSpace();
+                if (p_ == end_ || *p_ != ':') return false;
+                ++p_;
+                SkipSpace();
+                Json v;
+                if (!Value(v)) return false;
+                keys_.push_back(std::move(k));
+                values_.push_back(std::move(v));
+                SkipSpace();
+                if (p_ == end_) return false;
+                if (*p_ == ',') {
+                    ++p_;
+                    continue;
+                }
+                if (*p_ != '}') return false;
+                ++p_;
+                break;
+            }
+        }
+        const std::size_t n = values_.size() - base;
+        const std::size_t keyBase = keys_.size() - n;
+        Json o(Json::value_t::object);
+        // The plain vector under the ordered map: appending to it skips the map's search for the key.
+        std::vector<std::pair<const std::string, Json>>& members = *o.get_ptr<Json::object_t*>();
+        members.reserve(n);
+        std::unordered_map<std::string_view, std::size_t> index;  // wide objects only
+        if (n >= kIndexFrom) index.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            std::string& k = keys_[keyBase + i];
+            Json& v = values_[base + i];
+            std::size_t at = members.size();
+            if (n < kIndexFrom) {
+                for (std::size_t m = 0; m < members.size(); ++m) {
+                    if (members[m].first == k) {
+                        at = m;
+                        break;
+                    }
+                }
+            } else if (const auto it = index.find(k); it != index.end()) {
+                at = it->second;
+            }
+            if (at == members.size()) {
+                members.emplace_back(std::move(k), std::move(v));
+                if (n >= kIndexFrom) index.emplace(members.back().first, at);
+            } else {
+                members[at].second = std::move(v);  // a key given twice keeps its first place, its last value
+            }
+        }
+        keys_.resize(keyBase);
+        values_.resize(base);
+        out = std::move(o);
+        --depth_;
+        return true;
+    }
+
+    static int Hex(char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+
+    // Four hex digits after "\u"; -1 when they are not.
+    int Unit() {
+        if (end_ - p_ < 4) return -1;
+        int u = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int h = Hex(p_[i]);
+            if (h < 0) return -1;
+            u = u * 16 + h;
+        }
+        p_ += 4;
+        return u;
+    }
+
+    // The length of the valid UTF-8 sequence at p_ (which starts with a byte >= 0x80), else 0.
+    std::size_t Utf8Length() const {
+        const auto at = [&](std::ptrdiff_t i) { return p_ + i < end_ ? static_cast<unsigned char>(p_[i]) : 0u; };
+        const unsigned c = at(0);
+        std::size_t len = 0;
+        unsigned lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            if (c == 0xE0) lo = 0xA0;  // no overlong forms
+            if (c == 0xED) hi = 0x9F;  // no UTF-16 surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            if (c == 0xF0) lo = 0x90;
+            if (c == 0xF4) hi = 0x8F;  // nothing beyond U+10FFFF
+        } else {
+            return 0;
+        }
+        for (std::size_t k = 1; k < len; ++k) {
+            const unsigned b = at(static_cast<std::ptrdiff_t>(k));
+            if (k == 1 ? (b < lo || b > hi) : (b < 0x80 || b > 0xBF)) return 0;
+        }
+        return len;
+    }
+
+    static void PutUtf8(std::string& s, unsigned cp) {
+        if (cp < 0x80) {
+            s += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            s += static_cast<char>(0xC0 | (cp >> 6));
+            s += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            s += static_cast<char>(0xE0 | (cp >> 12));
+            s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            s += static_cast<char>(0xF0 | (cp >> 18));
+            s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+
+    // A string token at p_ (on its opening quote) into `out`.
+    bool String(std::string& out) {
+        ++p_;
+        const char* run = p_;  // start of the bytes not yet copied into `out`
+        for (;;) {
+            if (p_ == end_) return false;
+            const unsigned char c = static_cast<unsigned char>(*p_);
+            if (c == '"') {
+                out.append(run, p_);
+                ++p_;
+                return true;
+            }
+            if (c < 0x20) return false;  // a raw control character (NUL among them)
+            if (c < 0x80 && c != '\\') {
+                ++p_;
+                continue;
+            }
+            if (c >= 0x80) {
+                const std::size_t len = Utf8Length();
+                if (len == 0) return false;
+                p_ += len;
+                continue;
+            }
+            out.append(run, p_);
+            ++p_;  // the backslash
+            if (p_ == end_) return false;
+            const char e = *p_++;
+            switch (e) {
+                case '"': out += '"'; break;
+                case '\\': out += '\\'; break;
+                case '/': out += '/'; break;
+                case 'b': out += '\b'; break;
+                case 'f': out += '\f'; break;
+                case 'n': out += '\n'; break;
+                case 'r': out += '\r'; break;
+                case 't': out += '\t'; break;
+                case 'u': {
+                    const int u = Unit();
+                    if (u < 0) return false;
+                    unsigned cp = static_cast<unsigned>(u);
+                    if (cp >= 0xDC00 && cp <= 0xDFFF) return false;  // a low surrogate without its high one
+                    if (cp >= 0xD800 && cp <= 0xDBFF) {
+                        if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
+                        p_ += 2;
+                        const int low = Unit();
+                        if (low < 0xDC00 || low > 0xDFFF) return false;
+                        cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<unsigned>(low) - 0xDC00);
+                    }
+                    PutUtf8(out, cp);
+                    break;
+                }
+                default:
+                    return false;
+            }
+            run = p_;
+        }
+    }
+
+    static bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+    bool Number(Json& out) {
+        const char* start = p_;
+        const bool negative = *p_ == '-';
+        if (negative) ++p_;
+        if (p_ == end_ || !Digit(*p_)) return false;
+        if (*p_ == '0') {
+            ++p_;
+        } else {
+            while (p_ != end_ && Digit(*p_)) ++p_;
+        }
+        bool integer = true;
+        if (p_ != end_ && *p_ == '.') {
+            integer = false;
+            ++p_;
+            if (p_ == end_ || !Digit(*p_)) return false;
+            while (p_ != end_ && Digit(*p_)) ++p_;
+        }
+        if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+            integer = false;
+            ++p_;
+            if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (p_ == end_ || !Digit(*p_)) return false;
+            while (p_ != end_ && Digit(*p_)) ++p_;
+        }
+        if (integer) {
+            if (negative) {
+                Json::number_integer_t v = 0;
+                const auto r = std::from_chars(start, p_, v);
+                if (r.ec == std::errc() && r.ptr == p_) {
+                    out = v;
+                    return true;
+                }
+            } else {
+                Json::number_unsigned_t v = 0;
+                const auto r = std::from_chars(start, p_, v);
+                if (r.ec == std::errc() && r.ptr == p_) {
+                    out = v;
+                    return true;
+                }
+            }
+            // Beyond the integer types: a double, as the library makes it.
+        }
+        double d = 0.0;
+        const auto r = std::from_chars(start, p_, d);
+        // Out of range (an overflow is an error, an underflow the library's own rounding): handed over.
+        if (r.ec != std::errc() || r.ptr != p_) return false;
+        out = d;
+        return true;
+    }
+
+    const char* p_;
+    const char* end_;
+    int maxDepth_;
+    int depth_ = 0;
+    std::vector<Json> values_;      // finished values of the open containers, innermost last
+    std::vector<std::string> keys_;  // their keys, for the open objects
+};
+
 }  // namespace
 
 JsonParseResult JsonParser::Parse(std::string_view text, std::string_view sourceName, int maxDepth) {
+    JsonParseResult r;
+    if (text.size() > kMaxTextBytes) {
+        const std::string src(sourceName.empty() ? "<json>" : sourceName);
+        r.error = src + ": " + std::to_string(text.size()) + " bytes, more than the " + std::to_string(kMaxTextBytes) +
+                  " a JSON text may have";
+        return r;
+    }
+    try {
+        QuickParser quick(text, maxDepth);
+        if (Json value; quick.Run(value)) {
+            r.value = std::move(value);
+            r.ok = true;
+            return r;
+        }
+    } catch (const std::exception&) {
+        // Out of memory or the like: the full parse below decides.
+    }
+    return ParseReference(text, sourceName, maxDepth);
+}
+
+JsonParseResult JsonParser::ParseReference(std::string_view text, std::string_view sourceName, int maxDepth) {
     JsonParseResult r;
     const std::string src(sourceName.empty() ? "<json>" : sourceName);
     if (text.size() > kMaxTextBytes) {
@@ -209,6 +585,34 @@ JsonParseResult JsonParser::ParseFile(const std::string& path, int maxDepth) {
 
 std::string DumpJson(const Json& j, int indent) {
     return j.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
+namespace {
+// Below this depth the DOM's own teardown, which needs no stack, takes the rest.
+constexpr int kMaxFreeDepth = 256;
+
+void FreeChildren(Json& j, int depth) {
+    if (auto* items = j.get_ptr<Json::array_t*>()) {
+        if (depth < kMaxFreeDepth) {
+            for (Json& v : *items) {
+                if (v.is_structured()) FreeChildren(v, depth + 1);
+            }
+        }
+        items->clear();
+    } else if (auto* members = j.get_ptr<Json::object_t*>()) {
+        if (depth < kMaxFreeDepth) {
+            for (auto& member : *members) {
+                if (member.second.is_structured()) FreeChildren(member.second, depth + 1);
+            }
+        }
+        members->clear();
+    }
+}
+}  // namespace
+
+void FreeJson(Json& j) {
+    FreeChildren(j, 0);
+    j = nullptr;
 }
 
 std::string ValidUtf8(std::string_view text) {

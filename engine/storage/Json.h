@@ -32,6 +32,10 @@ public:
 
     static JsonParseResult Parse(std::string_view text, std::string_view sourceName,
                                  int maxDepth = kDefaultMaxDepth);
+    /// The same result through the library's own parser alone. Parse() reads a well-formed text
+    /// by a quicker direct path and hands everything else to this one; tests compare the two.
+    static JsonParseResult ParseReference(std::string_view text, std::string_view sourceName,
+                                          int maxDepth = kDefaultMaxDepth);
     /// Reads the file and parses it; a missing file is an error naming the path.
     static JsonParseResult ParseFile(const std::string& path, int maxDepth = kDefaultMaxDepth);
 };
@@ -40,6 +44,10 @@ public:
 /// valid UTF-8 in a string (a message quoting outside input, a text set by code) are written as
 /// U+FFFD.
 std::string DumpJson(const Json& j, int indent = -1);
+
+/// Empties `j` (null afterwards), freeing its tree by a walk from the leaves up, which costs less
+/// than the DOM's own teardown of a large document (that one moves every node to a work list).
+void FreeJson(Json& j);
 
 /// `text` with every byte sequence that is not valid UTF-8 replaced by U+FFFD.
 std::string ValidUtf8(std::string_view text);

@@ -12,9 +12,15 @@ namespace {
 using filekeys::Quoted;
 using filekeys::StrayKey;
 
-const Json* Member(const Json& j, const char* key) {
-    const auto it = j.find(key);
-    return it == j.end() ? nullptr : &*it;
+// The member `key` of an object (nullptr when absent or `j` is no object); lengths are compared
+// before bytes, as most keys of a file differ in length.
+const Json* Member(const Json& j, std::string_view key) {
+    const auto* members = j.get_ptr<const Json::object_t*>();
+    if (!members) return nullptr;
+    for (const auto& [k, v] : *members) {
+        if (std::string_view(k) == key) return &v;
+    }
+    return nullptr;
 }
 
 std::string FieldList(const TypeRegistry& reg, const TypeRegistry::TypeInfo& type) {
@@ -294,11 +300,11 @@ bool ObjectFileReader::ApplyFields() {
         Component* c = fs.component.get();
         if (!c) return Fail(fs.where, "the component was destroyed while the file was read");
         for (auto it = fs.fields->begin(); it != fs.fields->end(); ++it) {
-            const std::string fwhere = fs.where + ", field '" + it.key() + "'";
+            const auto fwhere = [&] { return fs.where + ", field '" + it.key() + "'"; };
             const TypeRegistry::FieldInfo* f = registry().FindField(*fs.type, it.key());
-            if (!f) return Fail(fwhere, "unknown field (" + fs.type->name + ": " + FieldList(registry(), *fs.type) + ")");
+            if (!f) return Fail(fwhere(), "unknown field (" + fs.type->name + ": " + FieldList(registry(), *fs.type) + ")");
             std::string err;
-            if (!f->read(*c, it.value(), *this, err)) return Fail(fwhere, err);
+            if (!f->read(*c, it.value(), *this, err)) return Fail(fwhere(), err);
         }
     }
     return true;

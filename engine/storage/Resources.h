@@ -29,6 +29,17 @@ public:
     /// after.
     static void SetKeepParsed(bool keep);
     static void ClearCache();
+
+    /// While one lives, LoadJson keeps what it parses as SetKeepParsed(true) does, and lets go of it
+    /// when the last one ends (unless kept anyway): a scene load reads each template file once,
+    /// however many of its objects name it.
+    class ParseScope {
+    public:
+        ParseScope();
+        ~ParseScope();
+        ParseScope(const ParseScope&) = delete;
+        ParseScope& operator=(const ParseScope&) = delete;
+    };
 };
 
 }  // namespace engine

@@ -53,6 +53,8 @@ bool SceneFile::Load(Scene& scene, const std::string& path, std::string* error) 
         return Report(key + ".json: scene file not found under the resources root \"" + Resources::Root() + "\"", error);
     }
     const std::string fileName = full->size() >= 5 && full->compare(full->size() - 5, 5, ".json") == 0 ? key + ".json" : key;
+    // Every template file the scene names is parsed once for the whole load.
+    const Resources::ParseScope scope;
     // A batch of runs builds the same scenes from one parsed document (Resources::SetKeepParsed).
     const auto parsed = Resources::LoadJson(key, fileName);
     if (!parsed) return Report(fileName + ": the file could not be read", error);

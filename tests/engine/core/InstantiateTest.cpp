@@ -235,3 +235,24 @@ TEST_F(InstantiateTest, CopiesOfCopiesStayIndependent) {
     EXPECT_TRUE(b->IsAlive());
     EXPECT_TRUE(b->GetComponent<Watcher>()->partner);
 }
+
+TEST(CloneMapTable, FindsEveryOriginalAsItGrowsAndKeepsTheLastCopyOfARepeat) {
+    std::vector<std::unique_ptr<Object>> originals, copies;
+    for (int i = 0; i < 1000; ++i) {
+        originals.push_back(std::make_unique<Object>());
+        copies.push_back(std::make_unique<Object>());
+    }
+    CloneMap map;
+    EXPECT_EQ(map.Find(originals[0].get()), nullptr);
+    EXPECT_EQ(map.size(), 0u);
+    for (std::size_t i = 0; i < originals.size(); ++i) map.Add(originals[i].get(), copies[i].get());
+    map.Add(originals[7].get(), copies[8].get());
+    EXPECT_EQ(map.size(), originals.size());
+    for (std::size_t i = 0; i < originals.size(); ++i) {
+        EXPECT_EQ(map.Find(originals[i].get()), i == 7 ? copies[8].get() : copies[i].get()) << i;
+        EXPECT_EQ(map.Find(copies[i].get()), nullptr) << i;  // a copy is no original
+    }
+    EXPECT_EQ(map.Find(nullptr), nullptr);
+    const CloneMap copied = map;
+    EXPECT_EQ(copied.Find(originals[999].get()), copies[999].get());
+}

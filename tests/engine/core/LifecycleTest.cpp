@@ -194,3 +194,62 @@ TEST_F(LifecycleTest, ObjectNeverActiveGetsNoOnDestroy) {
     engine.Frame(kFrame);
     EXPECT_THAT(Events(), IsEmpty());
 }
+
+// ---- Awake batches: what a scene or template load opens around the objects it builds ----
+
+TEST_F(LifecycleTest, NestedBatchesWakeEverythingInCreationOrderWhenTheOutermostCloses) {
+    {
+        Engine::AwakeBatch outer;
+        GameObject::Create("A")->AddComponent<Recorder>("A");
+        {
+            Engine::AwakeBatch inner;
+            GameObject::Create("B")->AddComponent<Recorder>("B");
+        }
+        EXPECT_THAT(Events(), IsEmpty()) << "an inner batch leaves its components to the outer one";
+        GameObject::Create("C")->AddComponent<Recorder>("C");
+    }
+    EXPECT_THAT(Events(), ElementsAre("A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "C.Awake", "C.OnEnable"));
+}
+
+TEST_F(LifecycleTest, AComponentDestroyedWhileItsBatchIsOpenIsNeverWoken) {
+    GameObject* old = GameObject::Create("Old");
+    old->AddComponent<Recorder>("Old");
+    Events().clear();
+    {
+        Engine::AwakeBatch outer;
+        GameObject::Create("A")->AddComponent<Recorder>("A");
+        GameObject* gone = nullptr;
+        {
+            Engine::AwakeBatch inner;
+            gone = GameObject::Create("Gone");
+            gone->AddComponent<Recorder>("Gone");
+            GameObject::Create("B")->AddComponent<Recorder>("B");
+        }
+        DestroyImmediate(gone);
+        DestroyImmediate(old);  // made before the batch: its teardown leaves the batch as it is
+    }
+    EXPECT_THAT(Events(), ElementsAre("Old.OnDisable", "Old.OnDestroy", "A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable"));
+}
+
+TEST_F(LifecycleTest, ADiscardedBatchDropsOnlyItsOwnComponents) {
+    GameObject* dropped = nullptr;
+    {
+        Engine::AwakeBatch outer;
+        GameObject::Create("A")->AddComponent<Recorder>("A");
+        {
+            Engine::AwakeBatch inner;
+            dropped = GameObject::Create("Dropped");
+            dropped->AddComponent<Recorder>("Dropped");
+            engine.DiscardBatch();
+        }
+        GameObject::Create("C")->AddComponent<Recorder>("C");
+    }
+    EXPECT_THAT(Events(), ElementsAre("A.Awake", "A.OnEnable", "C.Awake", "C.OnEnable"));
+    // Dropped and never woken: its teardown runs no hook, and a later batch does not meet it.
+    DestroyImmediate(dropped);
+    {
+        Engine::AwakeBatch again;
+        GameObject::Create("D")->AddComponent<Recorder>("D");
+    }
+    EXPECT_THAT(Events(), ElementsAre("A.Awake", "A.OnEnable", "C.Awake", "C.OnEnable", "D.Awake", "D.OnEnable"));
+}

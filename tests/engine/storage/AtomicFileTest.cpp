@@ -142,6 +142,23 @@ TEST(AtomicFile, TryReadTellsMissingFromUnreadable) {
     EXPECT_EQ(ok.text, "x");
 }
 
+TEST(AtomicFile, TryReadReadsEveryByteWhateverTheSizeTheFileGives) {
+    StorageFolder folder;
+    std::string big(200000, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i % 26);
+    for (const std::string& text : {std::string(), std::string("x"), std::string(65536, 'k'), big}) {
+        folder.Write("f", text);
+        const auto r = AtomicFile::TryRead(folder.File("f"));
+        ASSERT_TRUE(r.ok()) << text.size();
+        EXPECT_EQ(r.text, text) << text.size();
+    }
+    // A file whose size says 0 but that has text (the kernel's own files) still reads whole.
+    const auto status = AtomicFile::TryRead("/proc/self/status");
+    ASSERT_TRUE(status.ok()) << status.error;
+    EXPECT_NE(status.text.find("Name:"), std::string::npos);
+    EXPECT_NE(status.text.find("VmRSS:"), std::string::npos);
+}
+
 TEST(AtomicFile, RemoveSyncsTheFolderAndAcceptsAMissingFile) {
     StorageFolder folder;
     folder.Write("record", "x");

@@ -69,4 +69,71 @@ TEST_F(ParsedResources, AKeptFileThatChangedOrBrokeIsReadAgain) {
     EXPECT_EQ(engine::Resources::LoadJson("b", "b.json"), nullptr) << "a file gone is not answered from the cache";
 }
 
+TEST_F(ParsedResources, AParseScopeKeepsEachDocumentUntilTheLastScopeEnds) {
+    Write("t.json", R"({"n": 1})");
+    std::shared_ptr<const engine::JsonParseResult> first;
+    {
+        const engine::Resources::ParseScope outer;
+        first = engine::Resources::LoadJson("t", "t.json");
+        ASSERT_TRUE(first && first->ok);
+        {
+            const engine::Resources::ParseScope inner;
+            EXPECT_EQ(engine::Resources::LoadJson("t", "t.json"), first);
+        }
+        EXPECT_EQ(engine::Resources::LoadJson("t", "t.json"), first) << "an inner scope's end keeps the outer's";
+        Write("t.json", R"({"n": 22})");
+        const auto changed = engine::Resources::LoadJson("t", "t.json");
+        ASSERT_TRUE(changed && changed->ok);
+        EXPECT_EQ(changed->value["n"], 22) << "a file changed meanwhile is read again";
+    }
+    EXPECT_EQ(first->value["n"], 1) << "a document outlives the scope for whoever holds it";
+    const auto after = engine::Resources::LoadJson("t", "t.json");
+    EXPECT_NE(engine::Resources::LoadJson("t", "t.json"), after) << "nothing kept once the scopes ended";
+
+    engine::Resources::SetKeepParsed(true);
+    std::shared_ptr<const engine::JsonParseResult> kept;
+    {
+        const engine::Resources::ParseScope scope;
+        kept = engine::Resources::LoadJson("t", "t.json");
+    }
+    EXPECT_EQ(engine::Resources::LoadJson("t", "t.json"), kept) << "the end of a scope leaves what a batch keeps";
+}
+
+TEST_F(ParsedResources, ResolveFindsNamesInsideTheRootOnly) {
+    Write("a.json", "{}");
+    fs::create_directories(root / "sub" / "deeper");
+    Write("sub/b.txt", "b");
+    Write("sub/deeper/c", "c");
+    Write("sub/..dots.json", "{}");
+    const std::string r = root.string();
+    struct Case {
+        const char* path;
+        std::string found;  // empty: none
+    };
+    const Case cases[] = {
+        {"a", r + "/a.json"},
+        {"a.json", r + "/a.json"},
+        {"sub/b", r + "/sub/b.txt"},
+        {"sub/deeper/c", r + "/sub/deeper/c"},
+        {"sub/..dots", r + "/sub/..dots.json"},  // a name that begins with two dots is no way up
+        {"sub", ""},                              // a folder
+        {"", ""},
+        {"missing", ""},
+        {"..", ""},
+        {"../a", ""},
+        {"sub/../a", ""},
+        {"sub/deeper/../../a", ""},
+        {"sub/..", ""},
+        {r.c_str(), ""},  // absolute
+        {"/a", ""},
+    };
+    for (const Case& c : cases) {
+        const auto got = engine::Resources::Resolve(c.path);
+        EXPECT_EQ(got.value_or(""), c.found) << c.path;
+    }
+    // A root given with its trailing slash gives the same paths.
+    engine::Resources::SetRoot(r + "/");
+    EXPECT_EQ(engine::Resources::Resolve("sub/b").value_or(""), r + "/sub/b.txt");
+}
+
 }  // namespace
