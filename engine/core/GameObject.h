@@ -13,6 +13,29 @@ namespace engine {
 
 class Scene;
 
+/// The layer of a scene object (0..31): reads and assigns as an int, and counts every change
+/// of any object's layer, so that the physics step looks for new layers only after one.
+class ObjectLayer {
+public:
+    constexpr ObjectLayer(int value = 0) : value_(value) {}
+    ObjectLayer(const ObjectLayer& other) = default;
+    ObjectLayer& operator=(int value) {
+        if (value != value_) {
+            value_ = value;
+            ++changes_;
+        }
+        return *this;
+    }
+    ObjectLayer& operator=(const ObjectLayer& other) { return *this = other.value_; }
+    operator int() const { return value_; }
+    /// Changes whenever some object's layer changes.
+    static std::uint64_t changeCount() { return changes_; }
+
+private:
+    int value_;
+    static inline std::uint64_t changes_ = 0;
+};
+
 /// A scene object: a name, a tag, a layer, an active flag, a Transform and components.
 /// Its scene owns it; everyone else holds Handle<GameObject>.
 class GameObject final : public Object {
@@ -24,7 +47,7 @@ public:
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;
+    ObjectLayer layer = 0;
 
     Transform* transform() const { return transform_; }
     Scene* scene() const { return scene_; }

@@ -162,8 +162,18 @@ void PhysicsWorld2D::NoteBodyState(Rigidbody2D* rb) {
     s.writes = b && b->IsEnabled() && b->GetType() != b2_staticBody;
 }
 
+void PhysicsWorld2D::QueueBodySync(Rigidbody2D* rb) {
+    if (rb->syncQueued_) return;
+    rb->syncQueued_ = true;
+    syncQueue_.push_back(rb);
+}
+
 void PhysicsWorld2D::RemoveBody(Rigidbody2D* rb) {
     ListRemove(bodies_, rb, &Rigidbody2D::listIndex_);
+    if (rb->syncQueued_) {
+        std::replace(syncQueue_.begin(), syncQueue_.end(), rb, static_cast<Rigidbody2D*>(nullptr));
+        rb->syncQueued_ = false;
+    }
     const int i = rb->stepIndex_;
     if (i >= 0 && i < static_cast<int>(stepBodies_.size()) && stepBodies_[static_cast<std::size_t>(i)].rb == rb) {
         stepBodies_[static_cast<std::size_t>(i)] = StepBody{};
@@ -332,7 +342,38 @@ void PhysicsWorld2D::SyncTransforms() {
 }
 
 void PhysicsWorld2D::PreStep() {
-    for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->PreStepSync();
+    const uint64_t layerChanges = ObjectLayer::changeCount();
+    if (layerChanges != seenLayerChanges_) {
+        // Some object's layer changed: look at every body, as their transforms too.
+        seenLayerChanges_ = layerChanges;
+        for (Rigidbody2D* rb : syncQueue_) {
+            if (rb) rb->syncQueued_ = false;
+        }
+        syncQueue_.clear();
+        for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->PreStepSync();
+        // Bodies that cannot follow their transform's changes are looked at every step.
+        for (Rigidbody2D* rb : bodies_) {
+            if (!rb->observing_) QueueBodySync(rb);
+        }
+    } else if (!syncQueue_.empty()) {
+        // Only the bodies whose transforms changed, in the order of the list of bodies (the
+        // order of their teleports reaches Box2D's broad-phase).
+        syncScratch_.clear();
+        for (Rigidbody2D* rb : syncQueue_) {
+            if (!rb) continue;
+            rb->syncQueued_ = false;
+            syncScratch_.push_back(rb);
+        }
+        syncQueue_.clear();
+        std::sort(syncScratch_.begin(), syncScratch_.end(),
+                  [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->listIndex_ < b->listIndex_; });
+        for (Rigidbody2D* rb : syncScratch_) {
+            if (rb->listIndex_ >= 0) rb->PreStepSync();
+        }
+        for (Rigidbody2D* rb : syncScratch_) {
+            if (rb->listIndex_ >= 0 && !rb->observing_) QueueBodySync(rb);
+        }
+    }
     for (std::size_t i = 0; i < looseColliders_.size(); ++i) looseColliders_[i]->PreStepSync();
 }
 

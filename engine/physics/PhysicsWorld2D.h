@@ -101,6 +101,9 @@ public:
     ColliderShapeBuffer& shapeScratch() { return scratch_; }
     void AddBody(Rigidbody2D* rb);
     void RemoveBody(Rigidbody2D* rb);
+    /// Something the step reads of `rb` (its transform's pose or scale) may have changed: the
+    /// next step looks at it (otherwise only a new layer on some object makes it look at all).
+    void QueueBodySync(Rigidbody2D* rb);
     /// The body of `rb` was made, enabled, disabled or changed type: whether the step writes its
     /// pose back is kept beside the list of bodies.
     void NoteBodyState(Rigidbody2D* rb);
@@ -161,6 +164,10 @@ private:
     std::vector<PhysicsComponent2D*> members_;
     std::vector<PhysicsComponent2D*> pending_;
     std::vector<Rigidbody2D*> bodies_;
+    /// Bodies whose transform changed since the last step (nullptr: one that went since).
+    std::vector<Rigidbody2D*> syncQueue_;
+    std::vector<Rigidbody2D*> syncScratch_;
+    uint64_t seenLayerChanges_ = ~uint64_t{0};
     /// What the step needs of each body, in the order the bodies were made: Box2D's body list
     /// holds them newest first, so a walk from the back meets them in its order. Entries of
     /// bodies that went are blanked, and closed up at the next step.

@@ -35,6 +35,7 @@ bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 Rigidbody2D::~Rigidbody2D() {
     if (world()) DestroyBody();
+    Observe(false);
 }
 
 void Rigidbody2D::OnWorldGone() {
@@ -42,6 +43,29 @@ void Rigidbody2D::OnWorldGone() {
     attached_.clear();
     listIndex_ = -1;
     stepIndex_ = -1;
+    syncQueued_ = false;
+}
+
+void Rigidbody2D::Observe(bool on) {
+    if (on == observing_) return;
+    if (!on) {
+        observing_ = false;
+        // While the object itself is being torn down its transform may be gone already.
+        GameObject* go = gameObject();
+        if (!go || !go->IsAlive()) return;
+        Transform* t = cachedTransform();
+        if (t->observer() == static_cast<TransformObserver*>(this)) t->SetObserver(nullptr);
+        return;
+    }
+    Transform* t = cachedTransform();
+    if (t->observer()) return;  // another body follows it: this one is looked at every step
+    t->SetObserver(this);
+    observing_ = true;
+}
+
+void Rigidbody2D::OnTransformChanged() {
+    if (syncQueued_ || !body_) return;
+    if (PhysicsWorld2D* w = world()) w->QueueBodySync(this);
 }
 
 bool Rigidbody2D::bodyEnabledWanted() const { return simulated_ && WantsToExist(); }
@@ -86,6 +110,8 @@ b2Body* Rigidbody2D::EnsureBody(PhysicsWorld2D* w) {
     seenStamp_ = transform()->changeStamp();
     layer_ = go->layer;
     world()->AddBody(this);
+    Observe(true);
+    if (!observing_) world()->QueueBodySync(this);
     ApplyMass();
     if (pendingImpulse_.LengthSquared() > 0.0f) body_->ApplyLinearImpulseToCenter(pendingImpulse_, true);
     if (pendingForce_.LengthSquared() > 0.0f) body_->ApplyForceToCenter(pendingForce_, true);
@@ -156,6 +182,7 @@ void Rigidbody2D::DestroyBody() {
     }
     attached_.clear();
     w->RemoveBody(this);
+    Observe(false);
     w->box2d().DestroyBody(body_);
     body_ = nullptr;
     // Colliders that stay (only this component goes) fall back to a parent body or stand alone.
@@ -263,6 +290,9 @@ bool Rigidbody2D::WriteToTransform(Transform* t) {
     const bool turned = forced || a != lastAngle_;
     if (!moved && !turned) return false;
     const bool root = t->parent() == nullptr;
+    // The body's own write is no change for it to follow (its children's observers still hear it).
+    TransformObserver* observer = t->observer();
+    t->SetObserver(nullptr);
     if (root && moved && turned && t->localRotation().x == 0.0f && t->localRotation().y == 0.0f) {
         // The common case (a free body at the top of the hierarchy): one write, one change.
         t->SetLocalPositionAndRotation({xf.p.x, xf.p.y, t->localPosition().z}, PlanarRotation(xf.q));
@@ -289,6 +319,7 @@ bool Rigidbody2D::WriteToTransform(Transform* t) {
             }
         }
     }
+    t->SetObserver(observer);
     lastPos_ = xf.p;
     lastAngle_ = a;
     seenStamp_ = t->changeStamp();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Transform.h"
 #include "engine/core/Vector2.h"
 #include "engine/physics/CollisionDetectionMode2D.h"
 #include "engine/physics/ForceMode2D.h"
@@ -26,7 +27,7 @@ class PhysicsWorld2D;
 /// step. Deactivating the object takes the body out of the world and stops it; disabling the
 /// component or clearing `simulated` takes it out and keeps its velocity. Every property can be
 /// set before the body exists (it is applied when the body is made) and changed at any time.
-class Rigidbody2D final : public PhysicsComponent2D {
+class Rigidbody2D final : public PhysicsComponent2D, private TransformObserver {
 public:
     Rigidbody2D() { DeclareNoPhysicsHooks(); }
     ~Rigidbody2D() override;
@@ -109,6 +110,11 @@ private:
 
     void Reconcile() override;
     void OnWorldGone() override;
+    /// Game code (or a parent) moved, turned, scaled or re-parented the transform: the next
+    /// step looks at this body.
+    void OnTransformChanged() override;
+    /// Starts (or stops) following the transform's changes.
+    void Observe(bool on);
 
     /// Makes the body if it does not exist (the component may not have woken up yet, then it
     /// joins `w`). nullptr when it cannot exist now.
@@ -157,6 +163,8 @@ private:
     int listIndex_ = -1;
     int stepIndex_ = -1;  // in the world's per-step list
     bool poseErrorLogged_ = false;
+    bool syncQueued_ = false;  // in the world's list of bodies to look at before the next step
+    bool observing_ = false;   // told of the transform's changes (else looked at every step)
     std::vector<Collider2D*> attached_;
 };
 
