@@ -153,6 +153,10 @@ void PhysicsWorld2D::AddBody(Rigidbody2D* rb) {
     NoteBodyState(rb);
 }
 
+PhysicsWorld2D::StepBody& PhysicsWorld2D::stepBody(const Rigidbody2D* rb) {
+    return stepBodies_[static_cast<std::size_t>(rb->stepIndex_)];
+}
+
 void PhysicsWorld2D::NoteBodyState(Rigidbody2D* rb) {
     const int i = rb->stepIndex_;
     if (i < 0 || i >= static_cast<int>(stepBodies_.size())) return;
@@ -412,20 +416,19 @@ void PhysicsWorld2D::PostStep(float dt) {
     bool movedParents = false;
     // From the back: the sweep's put-backs reach Box2D's broad-phase in its body-list order.
     for (std::size_t i = stepBodies_.size(); i-- > 0;) {
-        const StepBody& s = stepBodies_[i];
+        StepBody& s = stepBodies_[i];
         if (!s.writes) continue;  // a blanked entry, or a disabled or static body
         if (sweep && s.swept) sweeps_->Settle(s.body, s.startCenter, s.startAngle, dt);
-        movedParents |= s.rb->WriteToTransform(s.transform);
+        movedParents |= Rigidbody2D::WriteToTransform(s);
     }
     // A body written before its parent body was moved again by the parent's write: write it
     // once more (nested bodies are rare; normally no moved body has children).
     for (int pass = 0; pass < 8 && movedParents; ++pass) {
         bool again = false;
-        for (const StepBody& s : stepBodies_) {
+        for (StepBody& s : stepBodies_) {
             if (!s.writes) continue;
-            Rigidbody2D* rb = s.rb;
-            if (s.transform->changeStamp() != rb->seenStamp_) {
-                rb->WriteToTransform(s.transform);
+            if (s.transform->changeStamp() != s.seenStamp) {
+                Rigidbody2D::WriteToTransform(s);
                 again = true;
             }
         }

@@ -125,6 +125,32 @@ public:
     /// Step length used for reaction forces (the last step's).
     float lastStep() const { return lastDt_; }
 
+    /// What the step needs of each body, in the order the bodies were made: Box2D's body list
+    /// holds them newest first, so a walk from the back meets them in its order. Entries of
+    /// bodies that went are blanked, and closed up at the next step. One cache line each: the
+    /// walks over the bodies read nothing else of a body that did not move.
+    struct alignas(64) StepBody {
+        Rigidbody2D* rb = nullptr;
+        b2Body* body = nullptr;
+        Transform* transform = nullptr;  // the body's object's
+        /// The transform's change stamp when the body last wrote or read its pose.
+        uint64_t seenStamp = ~uint64_t{0};
+        b2Vec2 lastPos{0, 0};  // the pose last written into or read from the transform
+        float lastAngle = 0.0f;
+        b2Vec2 startCenter{0, 0};
+        float startAngle = 0.0f;
+        bool swept = false;  // a dynamic body in the world when the step began
+        // An enabled, non-static body: the write-back skips the rest (the level maps that are
+        // not shown hold a thousand disabled pin bodies) without reading each one.
+        bool writes = false;
+        /// The body follows the transform's changes (its observer); then `stale` tells whether the
+        /// transform changed since `seenStamp` without reading the transform.
+        bool observed = false;
+        bool stale = false;
+    };
+    /// The entry of a body that exists.
+    StepBody& stepBody(const Rigidbody2D* rb);
+
 private:
     void FlushPending();
     void MakeWaitingJoints();
@@ -168,20 +194,6 @@ private:
     std::vector<Rigidbody2D*> syncQueue_;
     std::vector<Rigidbody2D*> syncScratch_;
     uint64_t seenLayerChanges_ = ~uint64_t{0};
-    /// What the step needs of each body, in the order the bodies were made: Box2D's body list
-    /// holds them newest first, so a walk from the back meets them in its order. Entries of
-    /// bodies that went are blanked, and closed up at the next step.
-    struct StepBody {
-        Rigidbody2D* rb = nullptr;
-        b2Body* body = nullptr;
-        Transform* transform = nullptr;  // the body's object's
-        b2Vec2 startCenter{0, 0};
-        float startAngle = 0.0f;
-        bool swept = false;  // a dynamic body in the world when the step began
-        // An enabled, non-static body: the write-back skips the rest (the level maps that are
-        // not shown hold a thousand disabled pin bodies) without reading each one.
-        bool writes = false;
-    };
     std::vector<StepBody> stepBodies_;
     std::size_t stepHoles_ = 0;
     std::vector<Collider2D*> colliders_;

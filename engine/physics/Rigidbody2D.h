@@ -10,6 +10,7 @@
 #include "engine/physics/CollisionDetectionMode2D.h"
 #include "engine/physics/ForceMode2D.h"
 #include "engine/physics/PhysicsComponent2D.h"
+#include "engine/physics/PhysicsWorld2D.h"
 #include "engine/physics/RigidbodyConstraints2D.h"
 #include "engine/physics/RigidbodySleepMode2D.h"
 #include "engine/physics/RigidbodyType2D.h"
@@ -19,7 +20,6 @@ class b2Body;
 namespace engine {
 
 class Collider2D;
-class PhysicsWorld2D;
 
 /// Puts its object under the physics step. The colliders on the object and on children without
 /// a Rigidbody2D of their own move with it. A dynamic body moves its transform after each step;
@@ -115,6 +115,8 @@ private:
     void OnTransformChanged() override;
     /// Starts (or stops) following the transform's changes.
     void Observe(bool on);
+    /// The transform's pose is the body's now (it set both).
+    void MarkTransformSeen();
 
     /// Makes the body if it does not exist (the component may not have woken up yet, then it
     /// joins `w`). nullptr when it cannot exist now.
@@ -129,9 +131,9 @@ private:
     void PreStepSync();
     /// Teleports the body when someone moved the transform.
     void SyncFromTransform();
-    /// End of each step: writes a moved body's pose into the transform `t` (its object's).
-    /// Returns whether it moved a transform that has children.
-    bool WriteToTransform(Transform* t);
+    /// End of each step: writes a moved body's pose into its object's transform. Returns
+    /// whether it moved a transform that has children.
+    static bool WriteToTransform(PhysicsWorld2D::StepBody& s);
     void TeleportBody(b2Vec2 p, float angle);
     bool bodyEnabledWanted() const;
 
@@ -156,9 +158,6 @@ private:
 
     // What every step reads, kept on one cache line.
     alignas(64) b2Body* body_ = nullptr;
-    b2Vec2 lastPos_{0, 0};
-    float lastAngle_ = 0.0f;
-    uint64_t seenStamp_ = ~uint64_t{0};
     int layer_ = -1;  // the object's layer as last seen
     int listIndex_ = -1;
     int stepIndex_ = -1;  // in the world's per-step list
