@@ -163,7 +163,17 @@ void PhysicsWorld2D::NoteBodyState(Rigidbody2D* rb) {
     StepBody& s = stepBodies_[static_cast<std::size_t>(i)];
     if (s.rb != rb) return;
     const b2Body* b = rb->body_;
-    s.writes = b && b->IsEnabled() && b->GetType() != b2_staticBody;
+    const bool writes = b && b->IsEnabled() && b->GetType() != b2_staticBody;
+    s.dynamic = b && b->GetType() == b2_dynamicBody;
+    if (writes == s.writes) return;
+    s.writes = writes;
+    s.swept = false;
+    const auto at = std::lower_bound(writers_.begin(), writers_.end(), static_cast<uint32_t>(i));
+    if (writes) {
+        writers_.insert(at, static_cast<uint32_t>(i));
+    } else if (at != writers_.end() && *at == static_cast<uint32_t>(i)) {
+        writers_.erase(at);
+    }
 }
 
 void PhysicsWorld2D::QueueBodySync(Rigidbody2D* rb) {
@@ -180,6 +190,10 @@ void PhysicsWorld2D::RemoveBody(Rigidbody2D* rb) {
     }
     const int i = rb->stepIndex_;
     if (i >= 0 && i < static_cast<int>(stepBodies_.size()) && stepBodies_[static_cast<std::size_t>(i)].rb == rb) {
+        if (stepBodies_[static_cast<std::size_t>(i)].writes) {
+            const auto at = std::lower_bound(writers_.begin(), writers_.end(), static_cast<uint32_t>(i));
+            if (at != writers_.end() && *at == static_cast<uint32_t>(i)) writers_.erase(at);
+        }
         stepBodies_[static_cast<std::size_t>(i)] = StepBody{};
         ++stepHoles_;
     }
@@ -188,9 +202,11 @@ void PhysicsWorld2D::RemoveBody(Rigidbody2D* rb) {
 
 void PhysicsWorld2D::CompactStepBodies() {
     std::size_t w = 0;
+    writers_.clear();
     for (std::size_t r = 0; r < stepBodies_.size(); ++r) {
         if (!stepBodies_[r].rb) continue;
         stepBodies_[r].rb->stepIndex_ = static_cast<int>(w);
+        if (stepBodies_[r].writes) writers_.push_back(static_cast<uint32_t>(w));
         stepBodies_[w++] = stepBodies_[r];
     }
     stepBodies_.resize(w);
@@ -395,14 +411,11 @@ void PhysicsWorld2D::MakeWaitingJoints() {
 void PhysicsWorld2D::RecordStarts() {
     if (stepHoles_ > 0) CompactStepBodies();
     bool bullet = false;
-    for (StepBody& s : stepBodies_) {
-        if (!s.writes) {
-            s.swept = false;
-            continue;
-        }
-        const b2Body* b = s.body;
-        s.swept = b->GetType() == b2_dynamicBody;
+    for (const uint32_t i : writers_) {
+        StepBody& s = stepBodies_[i];
+        s.swept = s.dynamic;
         if (!s.swept) continue;
+        const b2Body* b = s.body;
         if (b->IsBullet() && b->IsAwake()) bullet = true;
         s.startCenter = b->GetWorldCenter();
         s.startAngle = b->GetAngle();
@@ -415,9 +428,8 @@ void PhysicsWorld2D::PostStep(float dt) {
     const bool sweep = !sweeps_->box2dPass();
     bool movedParents = false;
     // From the back: the sweep's put-backs reach Box2D's broad-phase in its body-list order.
-    for (std::size_t i = stepBodies_.size(); i-- > 0;) {
-        StepBody& s = stepBodies_[i];
-        if (!s.writes) continue;  // a blanked entry, or a disabled or static body
+    for (std::size_t k = writers_.size(); k-- > 0;) {
+        StepBody& s = stepBodies_[writers_[k]];
         if (sweep && s.swept) sweeps_->Settle(s.body, s.startCenter, s.startAngle, dt);
         movedParents |= Rigidbody2D::WriteToTransform(s);
     }
@@ -425,8 +437,8 @@ void PhysicsWorld2D::PostStep(float dt) {
     // once more (nested bodies are rare; normally no moved body has children).
     for (int pass = 0; pass < 8 && movedParents; ++pass) {
         bool again = false;
-        for (StepBody& s : stepBodies_) {
-            if (!s.writes) continue;
+        for (const uint32_t i : writers_) {
+            StepBody& s = stepBodies_[i];
             if (s.transform->changeStamp() != s.seenStamp) {
                 Rigidbody2D::WriteToTransform(s);
                 again = true;

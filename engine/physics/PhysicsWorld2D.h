@@ -143,6 +143,7 @@ public:
         // An enabled, non-static body: the write-back skips the rest (the level maps that are
         // not shown hold a thousand disabled pin bodies) without reading each one.
         bool writes = false;
+        bool dynamic = false;  // a dynamic body (the others are not swept)
         /// The body follows the transform's changes (its observer); then `stale` tells whether the
         /// transform changed since `seenStamp` without reading the transform.
         bool observed = false;
@@ -195,6 +196,9 @@ private:
     std::vector<Rigidbody2D*> syncScratch_;
     uint64_t seenLayerChanges_ = ~uint64_t{0};
     std::vector<StepBody> stepBodies_;
+    /// The indices of the entries that write, in order: the walks skip the rest without
+    /// reading them.
+    std::vector<uint32_t> writers_;
     std::size_t stepHoles_ = 0;
     std::vector<Collider2D*> colliders_;
     std::vector<Collider2D*> looseColliders_;

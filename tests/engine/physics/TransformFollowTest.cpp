@@ -145,6 +145,30 @@ const Case kCases[] = {
          }
      },
      [](Board& b) { EXPECT_FLOAT_EQ(b.held->GetComponent<Rigidbody2D>()->position().x, -6.0f); }},
+    {"a body made static, moved, and dynamic again a step later",
+     [](Board& b, int at) {
+         auto* rb = b.ball->GetComponent<Rigidbody2D>();
+         if (at == 0) {
+             rb->SetBodyType(RigidbodyType2D::Static);
+             T(b.ball)->SetPosition({-3.0f, 2.0f});
+         } else {
+             rb->SetBodyType(RigidbodyType2D::Dynamic);
+         }
+     },
+     [](Board& b) {
+         auto* rb = b.ball->GetComponent<Rigidbody2D>();
+         EXPECT_FLOAT_EQ(rb->position().x, -3.0f);
+         EXPECT_LT(rb->position().y, 2.0f) << "it falls again";
+     }},
+    {"a falling body made kinematic",
+     [](Board& b, int at) {
+         if (at == 0) b.ball->GetComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+     },
+     [](Board& b) {
+         auto* rb = b.ball->GetComponent<Rigidbody2D>();
+         EXPECT_EQ(rb->box2dBody()->GetType(), b2_kinematicBody);
+         EXPECT_LT(rb->velocity().y, -0.5f) << "it keeps moving, and its transform with it";
+     }},
     {"a carrying body moved",
      [](Board& b, int at) {
          if (at == 0) T(b.rider)->SetPosition({7.0f, 2.5f});
