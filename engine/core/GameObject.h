@@ -13,26 +13,30 @@ namespace engine {
 
 class Scene;
 
-/// The layer of a scene object (0..31): reads and assigns as an int, and counts every change
-/// of any object's layer, so that the physics step looks for new layers only after one.
+/// The layer of a scene object (0..31): reads and assigns as an int. Changes of the layers
+/// that someone watches (the objects of physics bodies) are counted, so that the physics step
+/// looks for new layers only after one.
 class ObjectLayer {
 public:
     constexpr ObjectLayer(int value = 0) : value_(value) {}
-    ObjectLayer(const ObjectLayer& other) = default;
+    ObjectLayer(const ObjectLayer& other) : value_(other.value_) {}
     ObjectLayer& operator=(int value) {
         if (value != value_) {
             value_ = value;
-            ++changes_;
+            if (watched_) ++changes_;
         }
         return *this;
     }
     ObjectLayer& operator=(const ObjectLayer& other) { return *this = other.value_; }
     operator int() const { return value_; }
-    /// Changes whenever some object's layer changes.
+    /// From now on a change of this layer counts.
+    void Watch() { watched_ = true; }
+    /// Changes whenever some watched layer changes.
     static std::uint64_t changeCount() { return changes_; }
 
 private:
     int value_;
+    bool watched_ = false;
     static inline std::uint64_t changes_ = 0;
 };
 

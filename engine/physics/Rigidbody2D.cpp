@@ -116,6 +116,7 @@ b2Body* Rigidbody2D::EnsureBody(PhysicsWorld2D* w) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     body_ = world()->box2d().CreateBody(&def);
     layer_ = go->layer;
+    go->layer.Watch();  // a new layer must reach the colliders before the next step
     world()->AddBody(this);
     PhysicsWorld2D::StepBody& entry = world()->stepBody(this);
     entry.lastPos = pose.position;
