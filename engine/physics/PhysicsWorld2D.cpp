@@ -364,7 +364,7 @@ void PhysicsWorld2D::SyncTransforms() {
 void PhysicsWorld2D::PreStep() {
     const uint64_t layerChanges = ObjectLayer::changeCount();
     if (layerChanges != seenLayerChanges_) {
-        // Some object's layer changed: look at every body, as their transforms too.
+        // The layer of some body's object changed: look at every body (and its transform).
         seenLayerChanges_ = layerChanges;
         for (Rigidbody2D* rb : syncQueue_) {
             if (rb) rb->syncQueued_ = false;

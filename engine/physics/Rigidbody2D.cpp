@@ -61,7 +61,6 @@ void Rigidbody2D::Observe(bool on) {
     if (t->observer()) return;  // another body follows it: this one is looked at every step
     t->SetObserver(this);
     observing_ = true;
-    if (body_) world()->stepBody(this).observed = true;
 }
 
 void Rigidbody2D::OnTransformChanged() {
@@ -124,6 +123,7 @@ b2Body* Rigidbody2D::EnsureBody(PhysicsWorld2D* w) {
     entry.seenStamp = transform()->changeStamp();
     entry.stale = false;
     Observe(true);
+    entry.observed = observing_;
     if (!observing_) world()->QueueBodySync(this);
     ApplyMass();
     if (pendingImpulse_.LengthSquared() > 0.0f) body_->ApplyLinearImpulseToCenter(pendingImpulse_, true);
