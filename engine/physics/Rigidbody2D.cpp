@@ -54,12 +54,12 @@ void Rigidbody2D::Observe(bool on) {
         GameObject* go = gameObject();
         if (!go || !go->IsAlive()) return;
         Transform* t = cachedTransform();
-        if (t->observer() == static_cast<TransformObserver*>(this)) t->SetObserver(nullptr);
+        if (t->observer() == &follower_) t->SetObserver(nullptr);
         return;
     }
     Transform* t = cachedTransform();
     if (t->observer()) return;  // another body follows it: this one is looked at every step
-    t->SetObserver(this);
+    t->SetObserver(&follower_);
     observing_ = true;
 }
 

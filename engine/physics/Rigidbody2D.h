@@ -27,9 +27,12 @@ class Collider2D;
 /// step. Deactivating the object takes the body out of the world and stops it; disabling the
 /// component or clearing `simulated` takes it out and keeps its velocity. Every property can be
 /// set before the body exists (it is applied when the body is made) and changed at any time.
-class Rigidbody2D final : public PhysicsComponent2D, private TransformObserver {
+class Rigidbody2D final : public PhysicsComponent2D {
 public:
-    Rigidbody2D() { DeclareNoPhysicsHooks(); }
+    Rigidbody2D() {
+        DeclareNoPhysicsHooks();
+        follower_.body = this;
+    }
     ~Rigidbody2D() override;
     std::string TypeName() const override { return "Rigidbody2D"; }
 
@@ -112,7 +115,7 @@ private:
     void OnWorldGone() override;
     /// Game code (or a parent) moved, turned, scaled or re-parented the transform: the next
     /// step looks at this body.
-    void OnTransformChanged() override;
+    void OnTransformChanged();
     /// Starts (or stops) following the transform's changes.
     void Observe(bool on);
     /// The transform's pose is the body's now (it set both).
@@ -164,6 +167,13 @@ private:
     bool poseErrorLogged_ = false;
     bool syncQueued_ = false;  // in the world's list of bodies to look at before the next step
     bool observing_ = false;   // told of the transform's changes (else looked at every step)
+    /// The transform's observer: a member of its own, so that the body stays a component of one
+    /// base (casts over an object's components stay cheap).
+    struct TransformFollower final : TransformObserver {
+        Rigidbody2D* body = nullptr;
+        void OnTransformChanged() override { body->OnTransformChanged(); }
+    };
+    TransformFollower follower_;
     std::vector<Collider2D*> attached_;
 };
 
