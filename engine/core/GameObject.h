@@ -13,6 +13,33 @@ namespace engine {
 
 class Scene;
 
+/// The layer of a scene object (0..31): reads and assigns as an int. Changes of the layers
+/// that someone watches (the objects of physics bodies) are counted, so that the physics step
+/// looks for new layers only after one.
+class ObjectLayer {
+public:
+    constexpr ObjectLayer(int value = 0) : value_(value) {}
+    ObjectLayer(const ObjectLayer& other) : value_(other.value_) {}
+    ObjectLayer& operator=(int value) {
+        if (value != value_) {
+            value_ = value;
+            if (watched_) ++changes_;
+        }
+        return *this;
+    }
+    ObjectLayer& operator=(const ObjectLayer& other) { return *this = other.value_; }
+    operator int() const { return value_; }
+    /// From now on a change of this layer counts.
+    void Watch() { watched_ = true; }
+    /// Changes whenever some watched layer changes.
+    static std::uint64_t changeCount() { return changes_; }
+
+private:
+    int value_;
+    bool watched_ = false;
+    static inline std::uint64_t changes_ = 0;
+};
+
 /// A scene object: a name, a tag, a layer, an active flag, a Transform and components.
 /// Its scene owns it; everyone else holds Handle<GameObject>.
 class GameObject final : public Object {
@@ -24,7 +51,7 @@ public:
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;
+    ObjectLayer layer = 0;
 
     Transform* transform() const { return transform_; }
     Scene* scene() const { return scene_; }

@@ -16,6 +16,7 @@ Vector3 SafeInverseScale(const Vector3& s) {
 void Transform::MarkChanged() {
     hasChanged = true;
     ++changeStamp_;
+    if (observer_) observer_->OnTransformChanged();
     for (Transform* c : children_) c->MarkChanged();
 }
 

@@ -8,6 +8,16 @@
 
 namespace engine {
 
+/// Told whenever a transform or one of its ancestors changes (a physics body follows its
+/// transform this way instead of looking at it every step).
+class TransformObserver {
+public:
+    virtual void OnTransformChanged() = 0;
+
+protected:
+    ~TransformObserver() = default;
+};
+
 /// Position, rotation and scale of a scene object, relative to its parent; parent and children
 /// in order. Every object has exactly one, created with it.
 class Transform final : public Component {
@@ -63,6 +73,9 @@ public:
     bool hasChanged = true;
     /// Bumped on every change of this transform or an ancestor.
     uint64_t changeStamp() const { return changeStamp_; }
+    /// The one observer told of every change of this transform or an ancestor (nullptr: none).
+    TransformObserver* observer() const { return observer_; }
+    void SetObserver(TransformObserver* o) { observer_ = o; }
 
 private:
     friend class GameObject;
@@ -76,6 +89,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint64_t changeStamp_ = 0;
+    TransformObserver* observer_ = nullptr;
 };
 
 }  // namespace engine

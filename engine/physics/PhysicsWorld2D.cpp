@@ -153,19 +153,47 @@ void PhysicsWorld2D::AddBody(Rigidbody2D* rb) {
     NoteBodyState(rb);
 }
 
+PhysicsWorld2D::StepBody& PhysicsWorld2D::stepBody(const Rigidbody2D* rb) {
+    return stepBodies_[static_cast<std::size_t>(rb->stepIndex_)];
+}
+
 void PhysicsWorld2D::NoteBodyState(Rigidbody2D* rb) {
     const int i = rb->stepIndex_;
     if (i < 0 || i >= static_cast<int>(stepBodies_.size())) return;
     StepBody& s = stepBodies_[static_cast<std::size_t>(i)];
     if (s.rb != rb) return;
     const b2Body* b = rb->body_;
-    s.writes = b && b->IsEnabled() && b->GetType() != b2_staticBody;
+    const bool writes = b && b->IsEnabled() && b->GetType() != b2_staticBody;
+    s.dynamic = b && b->GetType() == b2_dynamicBody;
+    if (writes == s.writes) return;
+    s.writes = writes;
+    s.swept = false;
+    const auto at = std::lower_bound(writers_.begin(), writers_.end(), static_cast<uint32_t>(i));
+    if (writes) {
+        writers_.insert(at, static_cast<uint32_t>(i));
+    } else if (at != writers_.end() && *at == static_cast<uint32_t>(i)) {
+        writers_.erase(at);
+    }
+}
+
+void PhysicsWorld2D::QueueBodySync(Rigidbody2D* rb) {
+    if (rb->syncQueued_) return;
+    rb->syncQueued_ = true;
+    syncQueue_.push_back(rb);
 }
 
 void PhysicsWorld2D::RemoveBody(Rigidbody2D* rb) {
     ListRemove(bodies_, rb, &Rigidbody2D::listIndex_);
+    if (rb->syncQueued_) {
+        std::replace(syncQueue_.begin(), syncQueue_.end(), rb, static_cast<Rigidbody2D*>(nullptr));
+        rb->syncQueued_ = false;
+    }
     const int i = rb->stepIndex_;
     if (i >= 0 && i < static_cast<int>(stepBodies_.size()) && stepBodies_[static_cast<std::size_t>(i)].rb == rb) {
+        if (stepBodies_[static_cast<std::size_t>(i)].writes) {
+            const auto at = std::lower_bound(writers_.begin(), writers_.end(), static_cast<uint32_t>(i));
+            if (at != writers_.end() && *at == static_cast<uint32_t>(i)) writers_.erase(at);
+        }
         stepBodies_[static_cast<std::size_t>(i)] = StepBody{};
         ++stepHoles_;
     }
@@ -174,9 +202,11 @@ void PhysicsWorld2D::RemoveBody(Rigidbody2D* rb) {
 
 void PhysicsWorld2D::CompactStepBodies() {
     std::size_t w = 0;
+    writers_.clear();
     for (std::size_t r = 0; r < stepBodies_.size(); ++r) {
         if (!stepBodies_[r].rb) continue;
         stepBodies_[r].rb->stepIndex_ = static_cast<int>(w);
+        if (stepBodies_[r].writes) writers_.push_back(static_cast<uint32_t>(w));
         stepBodies_[w++] = stepBodies_[r];
     }
     stepBodies_.resize(w);
@@ -332,7 +362,38 @@ void PhysicsWorld2D::SyncTransforms() {
 }
 
 void PhysicsWorld2D::PreStep() {
-    for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->PreStepSync();
+    const uint64_t layerChanges = ObjectLayer::changeCount();
+    if (layerChanges != seenLayerChanges_) {
+        // The layer of some body's object changed: look at every body (and its transform).
+        seenLayerChanges_ = layerChanges;
+        for (Rigidbody2D* rb : syncQueue_) {
+            if (rb) rb->syncQueued_ = false;
+        }
+        syncQueue_.clear();
+        for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->PreStepSync();
+        // Bodies that cannot follow their transform's changes are looked at every step.
+        for (Rigidbody2D* rb : bodies_) {
+            if (!rb->observing_) QueueBodySync(rb);
+        }
+    } else if (!syncQueue_.empty()) {
+        // Only the bodies whose transforms changed, in the order of the list of bodies (the
+        // order of their teleports reaches Box2D's broad-phase).
+        syncScratch_.clear();
+        for (Rigidbody2D* rb : syncQueue_) {
+            if (!rb) continue;
+            rb->syncQueued_ = false;
+            syncScratch_.push_back(rb);
+        }
+        syncQueue_.clear();
+        std::sort(syncScratch_.begin(), syncScratch_.end(),
+                  [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->listIndex_ < b->listIndex_; });
+        for (Rigidbody2D* rb : syncScratch_) {
+            if (rb->listIndex_ >= 0) rb->PreStepSync();
+        }
+        for (Rigidbody2D* rb : syncScratch_) {
+            if (rb->listIndex_ >= 0 && !rb->observing_) QueueBodySync(rb);
+        }
+    }
     for (std::size_t i = 0; i < looseColliders_.size(); ++i) looseColliders_[i]->PreStepSync();
 }
 
@@ -350,14 +411,11 @@ void PhysicsWorld2D::MakeWaitingJoints() {
 void PhysicsWorld2D::RecordStarts() {
     if (stepHoles_ > 0) CompactStepBodies();
     bool bullet = false;
-    for (StepBody& s : stepBodies_) {
-        if (!s.writes) {
-            s.swept = false;
-            continue;
-        }
-        const b2Body* b = s.body;
-        s.swept = b->GetType() == b2_dynamicBody;
+    for (const uint32_t i : writers_) {
+        StepBody& s = stepBodies_[i];
+        s.swept = s.dynamic;
         if (!s.swept) continue;
+        const b2Body* b = s.body;
         if (b->IsBullet() && b->IsAwake()) bullet = true;
         s.startCenter = b->GetWorldCenter();
         s.startAngle = b->GetAngle();
@@ -370,21 +428,19 @@ void PhysicsWorld2D::PostStep(float dt) {
     const bool sweep = !sweeps_->box2dPass();
     bool movedParents = false;
     // From the back: the sweep's put-backs reach Box2D's broad-phase in its body-list order.
-    for (std::size_t i = stepBodies_.size(); i-- > 0;) {
-        const StepBody& s = stepBodies_[i];
-        if (!s.writes) continue;  // a blanked entry, or a disabled or static body
+    for (std::size_t k = writers_.size(); k-- > 0;) {
+        StepBody& s = stepBodies_[writers_[k]];
         if (sweep && s.swept) sweeps_->Settle(s.body, s.startCenter, s.startAngle, dt);
-        movedParents |= s.rb->WriteToTransform(s.transform);
+        movedParents |= Rigidbody2D::WriteToTransform(s);
     }
     // A body written before its parent body was moved again by the parent's write: write it
     // once more (nested bodies are rare; normally no moved body has children).
     for (int pass = 0; pass < 8 && movedParents; ++pass) {
         bool again = false;
-        for (const StepBody& s : stepBodies_) {
-            if (!s.writes) continue;
-            Rigidbody2D* rb = s.rb;
-            if (s.transform->changeStamp() != rb->seenStamp_) {
-                rb->WriteToTransform(s.transform);
+        for (const uint32_t i : writers_) {
+            StepBody& s = stepBodies_[i];
+            if (s.transform->changeStamp() != s.seenStamp) {
+                Rigidbody2D::WriteToTransform(s);
                 again = true;
             }
         }

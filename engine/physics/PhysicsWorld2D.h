@@ -101,6 +101,9 @@ public:
     ColliderShapeBuffer& shapeScratch() { return scratch_; }
     void AddBody(Rigidbody2D* rb);
     void RemoveBody(Rigidbody2D* rb);
+    /// Something the step reads of `rb` (its transform's pose or scale) may have changed: the
+    /// next step looks at it (otherwise only a new layer on some object makes it look at all).
+    void QueueBodySync(Rigidbody2D* rb);
     /// The body of `rb` was made, enabled, disabled or changed type: whether the step writes its
     /// pose back is kept beside the list of bodies.
     void NoteBodyState(Rigidbody2D* rb);
@@ -121,6 +124,33 @@ public:
     void ForgetJoint(Joint2D* j);
     /// Step length used for reaction forces (the last step's).
     float lastStep() const { return lastDt_; }
+
+    /// What the step needs of each body, in the order the bodies were made: Box2D's body list
+    /// holds them newest first, so a walk from the back meets them in its order. Entries of
+    /// bodies that went are blanked, and closed up at the next step. One cache line each: the
+    /// walks over the bodies read nothing else of a body that did not move.
+    struct alignas(64) StepBody {
+        Rigidbody2D* rb = nullptr;
+        b2Body* body = nullptr;
+        Transform* transform = nullptr;  // the body's object's
+        /// The transform's change stamp when the body last wrote or read its pose.
+        uint64_t seenStamp = ~uint64_t{0};
+        b2Vec2 lastPos{0, 0};  // the pose last written into or read from the transform
+        float lastAngle = 0.0f;
+        b2Vec2 startCenter{0, 0};
+        float startAngle = 0.0f;
+        bool swept = false;  // a dynamic body in the world when the step began
+        // An enabled, non-static body: the write-back skips the rest (the level maps that are
+        // not shown hold a thousand disabled pin bodies) without reading each one.
+        bool writes = false;
+        bool dynamic = false;  // a dynamic body (the others are not swept)
+        /// The body follows the transform's changes (its observer); then `stale` tells whether the
+        /// transform changed since `seenStamp` without reading the transform.
+        bool observed = false;
+        bool stale = false;
+    };
+    /// The entry of a body that exists.
+    StepBody& stepBody(const Rigidbody2D* rb);
 
 private:
     void FlushPending();
@@ -161,21 +191,14 @@ private:
     std::vector<PhysicsComponent2D*> members_;
     std::vector<PhysicsComponent2D*> pending_;
     std::vector<Rigidbody2D*> bodies_;
-    /// What the step needs of each body, in the order the bodies were made: Box2D's body list
-    /// holds them newest first, so a walk from the back meets them in its order. Entries of
-    /// bodies that went are blanked, and closed up at the next step.
-    struct StepBody {
-        Rigidbody2D* rb = nullptr;
-        b2Body* body = nullptr;
-        Transform* transform = nullptr;  // the body's object's
-        b2Vec2 startCenter{0, 0};
-        float startAngle = 0.0f;
-        bool swept = false;  // a dynamic body in the world when the step began
-        // An enabled, non-static body: the write-back skips the rest (the level maps that are
-        // not shown hold a thousand disabled pin bodies) without reading each one.
-        bool writes = false;
-    };
+    /// Bodies whose transform changed since the last step (nullptr: one that went since).
+    std::vector<Rigidbody2D*> syncQueue_;
+    std::vector<Rigidbody2D*> syncScratch_;
+    uint64_t seenLayerChanges_ = ~uint64_t{0};
     std::vector<StepBody> stepBodies_;
+    /// The indices of the entries that write, in order: the walks skip the rest without
+    /// reading them.
+    std::vector<uint32_t> writers_;
     std::size_t stepHoles_ = 0;
     std::vector<Collider2D*> colliders_;
     std::vector<Collider2D*> looseColliders_;

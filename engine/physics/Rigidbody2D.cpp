@@ -35,6 +35,7 @@ bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 Rigidbody2D::~Rigidbody2D() {
     if (world()) DestroyBody();
+    Observe(false);
 }
 
 void Rigidbody2D::OnWorldGone() {
@@ -42,6 +43,38 @@ void Rigidbody2D::OnWorldGone() {
     attached_.clear();
     listIndex_ = -1;
     stepIndex_ = -1;
+    syncQueued_ = false;
+}
+
+void Rigidbody2D::Observe(bool on) {
+    if (on == observing_) return;
+    if (!on) {
+        observing_ = false;
+        // While the object itself is being torn down its transform may be gone already.
+        GameObject* go = gameObject();
+        if (!go || !go->IsAlive()) return;
+        Transform* t = cachedTransform();
+        if (t->observer() == &follower_) t->SetObserver(nullptr);
+        return;
+    }
+    Transform* t = cachedTransform();
+    if (t->observer()) return;  // another body follows it: this one is looked at every step
+    t->SetObserver(&follower_);
+    observing_ = true;
+}
+
+void Rigidbody2D::OnTransformChanged() {
+    if (!body_) return;
+    PhysicsWorld2D* w = world();
+    if (!w) return;
+    w->stepBody(this).stale = true;
+    w->QueueBodySync(this);
+}
+
+void Rigidbody2D::MarkTransformSeen() {
+    PhysicsWorld2D::StepBody& entry = world()->stepBody(this);
+    entry.seenStamp = cachedTransform()->changeStamp();
+    entry.stale = false;
 }
 
 bool Rigidbody2D::bodyEnabledWanted() const { return simulated_ && WantsToExist(); }
@@ -81,11 +114,17 @@ b2Body* Rigidbody2D::EnsureBody(PhysicsWorld2D* w) {
     def.gravityScale = gravityScale_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     body_ = world()->box2d().CreateBody(&def);
-    lastPos_ = pose.position;
-    lastAngle_ = pose.angle;
-    seenStamp_ = transform()->changeStamp();
     layer_ = go->layer;
+    go->layer.Watch();  // a new layer must reach the colliders before the next step
     world()->AddBody(this);
+    PhysicsWorld2D::StepBody& entry = world()->stepBody(this);
+    entry.lastPos = pose.position;
+    entry.lastAngle = pose.angle;
+    entry.seenStamp = transform()->changeStamp();
+    entry.stale = false;
+    Observe(true);
+    entry.observed = observing_;
+    if (!observing_) world()->QueueBodySync(this);
     ApplyMass();
     if (pendingImpulse_.LengthSquared() > 0.0f) body_->ApplyLinearImpulseToCenter(pendingImpulse_, true);
     if (pendingForce_.LengthSquared() > 0.0f) body_->ApplyForceToCenter(pendingForce_, true);
@@ -120,7 +159,7 @@ void Rigidbody2D::ApplyBodyEnabled() {
     const bool want = bodyEnabledWanted();
     if (body_->IsEnabled() == want) return;
     if (want) {
-        seenStamp_ = ~uint64_t{0};
+        world()->stepBody(this).seenStamp = ~uint64_t{0};
         SyncFromTransform();  // it may have been moved while out of the world
     } else if (!gameObject()->activeInHierarchy()) {
         // A deactivated object comes back at rest (pooled balls are reused this way).
@@ -156,6 +195,7 @@ void Rigidbody2D::DestroyBody() {
     }
     attached_.clear();
     w->RemoveBody(this);
+    Observe(false);
     w->box2d().DestroyBody(body_);
     body_ = nullptr;
     // Colliders that stay (only this component goes) fall back to a parent body or stand alone.
@@ -209,16 +249,19 @@ void Rigidbody2D::ApplyMass() {
 void Rigidbody2D::TeleportBody(b2Vec2 p, float angle) {
     body_->SetTransform(p, angle);
     if (body_->GetType() == b2_dynamicBody) body_->SetAwake(true);
-    lastPos_ = p;
-    lastAngle_ = angle;
+    PhysicsWorld2D::StepBody& entry = world()->stepBody(this);
+    entry.lastPos = p;
+    entry.lastAngle = angle;
     for (Collider2D* c : attached_) world()->TreeRefresh(c);
 }
 
 void Rigidbody2D::SyncFromTransform() {
-    const uint64_t stamp = cachedTransform()->changeStamp();
-    if (stamp == seenStamp_) return;
-    seenStamp_ = stamp;
     if (!body_) return;
+    PhysicsWorld2D::StepBody& entry = world()->stepBody(this);
+    const uint64_t stamp = cachedTransform()->changeStamp();
+    entry.stale = false;
+    if (stamp == entry.seenStamp) return;
+    entry.seenStamp = stamp;
     const TransformPose2D pose = TransformPose2D::Of(*cachedTransform());
     if (!pose.finite()) {
         if (!poseErrorLogged_) {
@@ -254,15 +297,22 @@ Quaternion PlanarRotation(const b2Rot& r) {
 
 }  // namespace
 
-bool Rigidbody2D::WriteToTransform(Transform* t) {
-    if (!body_ || body_->GetType() == b2_staticBody || !body_->IsEnabled()) return false;
-    const b2Transform& xf = body_->GetTransform();
-    const float a = body_->GetAngle();
-    const bool forced = t->changeStamp() != seenStamp_;  // an ancestor's write moved it
-    const bool moved = forced || xf.p.x != lastPos_.x || xf.p.y != lastPos_.y;
-    const bool turned = forced || a != lastAngle_;
+bool Rigidbody2D::WriteToTransform(PhysicsWorld2D::StepBody& s) {
+    const b2Body* body = s.body;
+    if (!body || body->GetType() == b2_staticBody || !body->IsEnabled()) return false;
+    const b2Transform& xf = body->GetTransform();
+    const float a = body->GetAngle();
+    // An ancestor's write moved it. A body that follows its transform was told so; only one that
+    // cannot has to look at the transform's stamp.
+    const bool forced = s.observed ? s.stale : s.transform->changeStamp() != s.seenStamp;
+    const bool moved = forced || xf.p.x != s.lastPos.x || xf.p.y != s.lastPos.y;
+    const bool turned = forced || a != s.lastAngle;
     if (!moved && !turned) return false;
+    Transform* t = s.transform;
     const bool root = t->parent() == nullptr;
+    // The body's own write is no change for it to follow (its children's observers still hear it).
+    TransformObserver* observer = t->observer();
+    t->SetObserver(nullptr);
     if (root && moved && turned && t->localRotation().x == 0.0f && t->localRotation().y == 0.0f) {
         // The common case (a free body at the top of the hierarchy): one write, one change.
         t->SetLocalPositionAndRotation({xf.p.x, xf.p.y, t->localPosition().z}, PlanarRotation(xf.q));
@@ -289,9 +339,11 @@ bool Rigidbody2D::WriteToTransform(Transform* t) {
             }
         }
     }
-    lastPos_ = xf.p;
-    lastAngle_ = a;
-    seenStamp_ = t->changeStamp();
+    t->SetObserver(observer);
+    s.lastPos = xf.p;
+    s.lastAngle = a;
+    s.seenStamp = t->changeStamp();
+    s.stale = false;
     return t->childCount() > 0;
 }
 
@@ -304,7 +356,7 @@ void Rigidbody2D::PreStepSync() {
         }
     }
     const uint64_t stamp = cachedTransform()->changeStamp();
-    if (stamp == seenStamp_) return;
+    if (stamp == world()->stepBody(this).seenStamp) return;
     SyncFromTransform();
     for (std::size_t i = 0; i < attached_.size(); ++i) {
         Collider2D* c = attached_[i];
@@ -426,7 +478,7 @@ void Rigidbody2D::SetPosition(Vector2 value) {
     t->SetPosition({value.x, value.y, cur.z});
     if (!body_) return;
     TeleportBody({value.x, value.y}, body_->GetAngle());
-    seenStamp_ = t->changeStamp();
+    MarkTransformSeen();
 }
 
 float Rigidbody2D::rotation() const {
@@ -443,7 +495,7 @@ void Rigidbody2D::SetRotation(float degrees) {
     t->SetRotation(Quaternion::AngleAxis(degrees, Vector3::forward()));
     if (!body_) return;
     TeleportBody(body_->GetPosition(), degrees * Mathf::Deg2Rad);
-    seenStamp_ = t->changeStamp();
+    MarkTransformSeen();
 }
 
 Vector2 Rigidbody2D::worldCenterOfMass() const {

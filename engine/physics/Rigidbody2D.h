@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Transform.h"
 #include "engine/core/Vector2.h"
 #include "engine/physics/CollisionDetectionMode2D.h"
 #include "engine/physics/ForceMode2D.h"
 #include "engine/physics/PhysicsComponent2D.h"
+#include "engine/physics/PhysicsWorld2D.h"
 #include "engine/physics/RigidbodyConstraints2D.h"
 #include "engine/physics/RigidbodySleepMode2D.h"
 #include "engine/physics/RigidbodyType2D.h"
@@ -18,7 +20,6 @@ class b2Body;
 namespace engine {
 
 class Collider2D;
-class PhysicsWorld2D;
 
 /// Puts its object under the physics step. The colliders on the object and on children without
 /// a Rigidbody2D of their own move with it. A dynamic body moves its transform after each step;
@@ -28,7 +29,10 @@ class PhysicsWorld2D;
 /// set before the body exists (it is applied when the body is made) and changed at any time.
 class Rigidbody2D final : public PhysicsComponent2D {
 public:
-    Rigidbody2D() { DeclareNoPhysicsHooks(); }
+    Rigidbody2D() {
+        DeclareNoPhysicsHooks();
+        follower_.body = this;
+    }
     ~Rigidbody2D() override;
     std::string TypeName() const override { return "Rigidbody2D"; }
 
@@ -109,6 +113,13 @@ private:
 
     void Reconcile() override;
     void OnWorldGone() override;
+    /// Game code (or a parent) moved, turned, scaled or re-parented the transform: the next
+    /// step looks at this body.
+    void OnTransformChanged();
+    /// Starts (or stops) following the transform's changes.
+    void Observe(bool on);
+    /// The transform's pose is the body's now (it set both).
+    void MarkTransformSeen();
 
     /// Makes the body if it does not exist (the component may not have woken up yet, then it
     /// joins `w`). nullptr when it cannot exist now.
@@ -123,9 +134,9 @@ private:
     void PreStepSync();
     /// Teleports the body when someone moved the transform.
     void SyncFromTransform();
-    /// End of each step: writes a moved body's pose into the transform `t` (its object's).
-    /// Returns whether it moved a transform that has children.
-    bool WriteToTransform(Transform* t);
+    /// End of each step: writes a moved body's pose into its object's transform. Returns
+    /// whether it moved a transform that has children.
+    static bool WriteToTransform(PhysicsWorld2D::StepBody& s);
     void TeleportBody(b2Vec2 p, float angle);
     bool bodyEnabledWanted() const;
 
@@ -150,13 +161,19 @@ private:
 
     // What every step reads, kept on one cache line.
     alignas(64) b2Body* body_ = nullptr;
-    b2Vec2 lastPos_{0, 0};
-    float lastAngle_ = 0.0f;
-    uint64_t seenStamp_ = ~uint64_t{0};
     int layer_ = -1;  // the object's layer as last seen
     int listIndex_ = -1;
     int stepIndex_ = -1;  // in the world's per-step list
     bool poseErrorLogged_ = false;
+    bool syncQueued_ = false;  // in the world's list of bodies to look at before the next step
+    bool observing_ = false;   // told of the transform's changes (else looked at every step)
+    /// The transform's observer: a member of its own, so that the body stays a component of one
+    /// base (casts over an object's components stay cheap).
+    struct TransformFollower final : TransformObserver {
+        Rigidbody2D* body = nullptr;
+        void OnTransformChanged() override { body->OnTransformChanged(); }
+    };
+    TransformFollower follower_;
     std::vector<Collider2D*> attached_;
 };
 
