@@ -1,5 +1,7 @@
 #include "game/framework/util/Utf16.h"
 
+#include "engine/core/Utf8.h"
+
 namespace Moravel::Util {
 
 namespace {
@@ -47,24 +49,6 @@ char32_t DecodeOne(std::string_view s, std::size_t& i) {
     return cp;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 }  // namespace
 
 std::u16string Utf16::FromUtf8(std::string_view text) {
@@ -92,17 +76,17 @@ std::string Utf16::ToUtf8(std::u16string_view units, bool* wellFormed) {
         const char16_t u = units[i];
         if (u >= 0xD800 && u <= 0xDBFF) {
             if (i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-                AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+                engine::AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (units[i + 1] - 0xDC00));
                 ++i;
                 continue;
             }
             ok = false;
-            AppendUtf8(out, kReplacement);
+            engine::AppendUtf8(out, kReplacement);
         } else if (u >= 0xDC00 && u <= 0xDFFF) {
             ok = false;
-            AppendUtf8(out, kReplacement);
+            engine::AppendUtf8(out, kReplacement);
         } else {
-            AppendUtf8(out, u);
+            engine::AppendUtf8(out, u);
         }
     }
     if (wellFormed) *wellFormed = ok;
