@@ -351,32 +351,6 @@ private:
         return u;
     }
 
-    // The length of the valid UTF-8 sequence at p_ (which starts with a byte >= 0x80), else 0.
-    std::size_t Utf8Length() const {
-        const auto at = [&](std::ptrdiff_t i) { return p_ + i < end_ ? static_cast<unsigned char>(p_[i]) : 0u; };
-        const unsigned c = at(0);
-        std::size_t len = 0;
-        unsigned lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-        if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            if (c == 0xE0) lo = 0xA0;  // no overlong forms
-            if (c == 0xED) hi = 0x9F;  // no UTF-16 surrogates
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;  // nothing beyond U+10FFFF
-        } else {
-            return 0;
-        }
-        for (std::size_t k = 1; k < len; ++k) {
-            const unsigned b = at(static_cast<std::ptrdiff_t>(k));
-            if (k == 1 ? (b < lo || b > hi) : (b < 0x80 || b > 0xBF)) return 0;
-        }
-        return len;
-    }
-
     // A string token at p_ (on its opening quote) into `out`.
     bool String(std::string& out) {
         ++p_;
@@ -395,7 +369,8 @@ private:
                 continue;
             }
             if (c >= 0x80) {
-                const std::size_t len = Utf8Length();
+                const std::string_view rest(p_, static_cast<std::size_t>(end_ - p_));
+                const std::size_t len = engine::Utf8SequenceLength(rest, 0);
                 if (len == 0) return false;
                 p_ += len;
                 continue;
@@ -498,22 +473,19 @@ private:
 }  // namespace
 
 JsonParseResult JsonParser::Parse(std::string_view text, std::string_view sourceName, int maxDepth) {
-    JsonParseResult r;
-    if (text.size() > kMaxTextBytes) {
-        const std::string src(sourceName.empty() ? "<json>" : sourceName);
-        r.error = src + ": " + std::to_string(text.size()) + " bytes, more than the " + std::to_string(kMaxTextBytes) +
-                  " a JSON text may have";
-        return r;
-    }
-    try {
-        QuickParser quick(text, maxDepth);
-        if (Json value; quick.Run(value)) {
-            r.value = std::move(value);
-            r.ok = true;
-            return r;
+    // A text over the size limit goes straight to the full parse, which refuses it.
+    if (text.size() <= kMaxTextBytes) {
+        try {
+            QuickParser quick(text, maxDepth);
+            if (Json value; quick.Run(value)) {
+                JsonParseResult r;
+                r.value = std::move(value);
+                r.ok = true;
+                return r;
+            }
+        } catch (const std::exception&) {
+            // Out of memory or the like: the full parse below decides.
         }
-    } catch (const std::exception&) {
-        // Out of memory or the like: the full parse below decides.
     }
     return ParseReference(text, sourceName, maxDepth);
 }
@@ -602,31 +574,8 @@ void FreeJson(Json& j) {
 std::string ValidUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    const auto byte = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const unsigned c = byte(i);
-        std::size_t len = 0;
-        unsigned lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-        if (c < 0x80) {
-            len = 1;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            len = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            if (c == 0xE0) lo = 0xA0;  // no overlong forms
-            if (c == 0xED) hi = 0x9F;  // no UTF-16 surrogates
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;  // nothing beyond U+10FFFF
-        }
-        bool ok = len > 0 && i + len <= text.size();
-        for (std::size_t k = 1; ok && k < len; ++k) {
-            const unsigned b = byte(i + k);
-            ok = k == 1 ? (b >= lo && b <= hi) : (b >= 0x80 && b <= 0xBF);
-        }
-        if (ok) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (const std::size_t len = Utf8SequenceLength(text, i)) {
             out.append(text.substr(i, len));
             i += len;
         } else {
