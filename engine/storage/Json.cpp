@@ -193,6 +193,15 @@ private:
         while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
     }
 
+    // After an item or member: true on a ',' (`more`: another follows) or on `close`, stepping
+    // over it; false on anything else.
+    bool Separator(char close, bool& more) {
+        SkipSpace();
+        if (p_ == end_ || (*p_ != ',' && *p_ != close)) return false;
+        more = *p_++ == ',';
+        return true;
+    }
+
     bool Literal(std::string_view word) {
         if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) return false;
         p_ += word.size();
@@ -237,20 +246,12 @@ private:
         if (p_ != end_ && *p_ == ']') {
             ++p_;
         } else {
-            for (;;) {
+            for (bool more = true; more;) {
                 Json v;
                 SkipSpace();
                 if (!Value(v)) return false;
                 values_.push_back(std::move(v));
-                SkipSpace();
-                if (p_ == end_) return false;
-                if (*p_ == ',') {
-                    ++p_;
-                    continue;
-                }
-                if (*p_ != ']') return false;
-                ++p_;
-                break;
+                if (!Separator(']', more)) return false;
             }
         }
         Json a(Json::value_t::array);
@@ -271,7 +272,7 @@ private:
         if (p_ != end_ && *p_ == '}') {
             ++p_;
         } else {
-            for (;;) {
+            for (bool more = true; more;) {
                 SkipSpace();
                 if (p_ == end_ || *p_ != '"') return false;
                 std::string k;
@@ -284,15 +285,7 @@ private:
                 if (!Value(v)) return false;
                 keys_.push_back(std::move(k));
                 values_.push_back(std::move(v));
-                SkipSpace();
-                if (p_ == end_) return false;
-                if (*p_ == ',') {
-                    ++p_;
-                    continue;
-                }
-                if (*p_ != '}') return false;
-                ++p_;
-                break;
+                if (!Separator('}', more)) return false;
             }
         }
         const std::size_t n = values_.size() - base;
